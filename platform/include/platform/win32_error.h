@@ -1,0 +1,92 @@
+// Win32 error numbers: the vocabulary of the suite's messages and exit statuses.
+//
+// Every platform service reports failure as one of these numbers. On POSIX the
+// errno of the failing call is mapped to its Win32 counterpart in one place
+// (errorFromErrno), so the numbers that the programs print stay exact.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+namespace platform {
+
+using Win32Error = std::uint32_t;
+
+// The numbers the suite uses; values as the system defines them.
+enum : Win32Error {
+  kErrorSuccess = 0,
+  kErrorInvalidFunction = 1,
+  kErrorFileNotFound = 2,
+  kErrorPathNotFound = 3,
+  kErrorTooManyOpenFiles = 4,
+  kErrorAccessDenied = 5,
+  kErrorInvalidHandle = 6,
+  kErrorNotEnoughMemory = 8,
+  kErrorInvalidData = 13,
+  kErrorOutOfMemory = 14,
+  kErrorNotSameDevice = 17,
+  kErrorNoMoreFiles = 18,
+  kErrorWriteProtect = 19,
+  kErrorWriteFault = 29,
+  kErrorReadFault = 30,
+  kErrorGenFailure = 31,
+  kErrorSharingViolation = 32,
+  kErrorLockViolation = 33,
+  kErrorHandleEof = 38,
+  kErrorHandleDiskFull = 39,
+  kErrorNotSupported = 50,
+  kErrorFileExists = 80,
+  kErrorInvalidParameter = 87,
+  kErrorBrokenPipe = 109,
+  kErrorDiskFull = 112,
+  kErrorCallNotImplemented = 120,
+  kErrorInsufficientBuffer = 122,
+  kErrorInvalidName = 123,
+  kErrorDirNotEmpty = 145,
+  kErrorBadPathname = 161,
+  kErrorBusy = 170,
+  kErrorAlreadyExists = 183,
+  kErrorFilenameExcedRange = 206,
+  kErrorFileTooLarge = 223,
+  kErrorDirectory = 267,
+  kErrorNoUnicodeTranslation = 1113,
+  kErrorIoDevice = 1117,
+  kErrorServiceDatabaseLocked = 1055,
+  kErrorInvalidServiceAccount = 1057,
+  kErrorServiceDisabled = 1058,
+  kErrorServiceDoesNotExist = 1060,
+  kErrorServiceMarkedForDelete = 1072,
+  kErrorServiceExists = 1073,
+  kErrorDuplicateServiceName = 1078,
+  kErrorCantResolveFilename = 1921,
+};
+
+// The error category whose values are Win32 numbers. message() gives the
+// system's text without the trailing CR LF; default_error_condition() maps the
+// common numbers onto std::errc so callers may compare portably.
+const std::error_category& win32Category() noexcept;
+
+inline std::error_code makeWin32Error(Win32Error code) noexcept {
+  return {static_cast<int>(code), win32Category()};
+}
+
+// The system's message text for `code`, ending in CR LF as the system gives it.
+// Returns false, leaving `text` untouched, when the system has no text for it.
+bool systemMessage(Win32Error code, std::string& text);
+
+// Maps an errno value to its Win32 number. ENOENT maps to kErrorFileNotFound;
+// use errorFromErrnoForPath when the path is known, to tell a missing last
+// component (2) from a missing folder on the way (3).
+Win32Error errorFromErrno(int err) noexcept;
+
+// As errorFromErrno, but ENOENT and ENOTDIR are refined by looking at `path`:
+// when the folder that should hold the last component exists, the file is
+// missing (2); otherwise the path is (3).
+Win32Error errorFromErrnoForPath(int err, const std::string& path);
+
+// The calling thread's last error, as GetLastError/SetLastError keep it.
+Win32Error lastError() noexcept;
+void setLastError(Win32Error code) noexcept;
+
+}  // namespace platform

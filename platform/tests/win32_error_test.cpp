@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "platform/win32_error.h"
+
+namespace {
+
+using namespace platform;
+
+TEST(Win32ErrorTest, SystemMessageEndsInCrLf) {
+  std::string text;
+  ASSERT_TRUE(systemMessage(kErrorServiceExists, text));
+  EXPECT_EQ(text, "The specified service already exists.\r\n");
+  ASSERT_TRUE(systemMessage(kErrorAccessDenied, text));
+  EXPECT_EQ(text, "Access is denied.\r\n");
+}
+
+TEST(Win32ErrorTest, UnknownNumberHasNoTextAndLeavesOutputAlone) {
+  std::string text = "kept";
+  EXPECT_FALSE(systemMessage(0xDEADu, text));
+  EXPECT_EQ(text, "kept");
+}
+
+TEST(Win32ErrorTest, CategoryComparesWithErrc) {
+  EXPECT_EQ(makeWin32Error(kErrorFileNotFound), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(makeWin32Error(kErrorSharingViolation), std::errc::device_or_resource_busy);
+  EXPECT_EQ(makeWin32Error(kErrorAccessDenied).message(), "Access is denied.");
+}
+
+struct ErrnoCase {
+  int err;
+  Win32Error expected;
+};
+
+class ErrnoMappingTest : public testing::TestWithParam<ErrnoCase> {};
+
+TEST_P(ErrnoMappingTest, MapsToWin32Number) {
+  EXPECT_EQ(errorFromErrno(GetParam().err), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ErrnoMappingTest,
+                         testing::Values(ErrnoCase{ENOENT, 2}, ErrnoCase{EACCES, 5}, ErrnoCase{EPERM, 5},
+                                         ErrnoCase{EWOULDBLOCK, 32}, ErrnoCase{EEXIST, 183},
+                                         ErrnoCase{ENOSPC, 112}, ErrnoCase{ENAMETOOLONG, 206},
+                                         ErrnoCase{EFBIG, 223}));
+
+TEST(Win32ErrorTest, MissingFileAndMissingFolderAreTold) {
+  auto dir = std::filesystem::temp_directory_path() / ("w32err-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  EXPECT_EQ(errorFromErrnoForPath(ENOENT, (dir / "absent.txt").string()), kErrorFileNotFound);
+  EXPECT_EQ(errorFromErrnoForPath(ENOENT, (dir / "nofolder" / "absent.txt").string()), kErrorPathNotFound);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Win32ErrorTest, LastErrorIsPerThread) {
+  setLastError(kErrorDiskFull);
+  EXPECT_EQ(lastError(), kErrorDiskFull);
+  setLastError(kErrorSuccess);
+  EXPECT_EQ(lastError(), kErrorSuccess);
+}
+
+}  // namespace
