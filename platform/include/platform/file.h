@@ -1,0 +1,74 @@
+// An open file, with the sharing rules and creation dispositions of the system.
+//
+// Sharing: a file opened with FileShare::none holds an exclusive, non-blocking
+// lock for as long as it is open; opening a file that is locked elsewhere
+// fails with kErrorSharingViolation (32) rather than waiting. Files opened with
+// sharing hold a shared lock, so they too are refused while another holder has
+// the file without sharing.
+//
+// Every operation returns kErrorSuccess (0) or a Win32 error number, and sets
+// the thread's last error to the same value.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/win32_error.h"
+
+namespace platform {
+
+enum class FileAccess { read, write, readWrite };
+
+// Who else may open the file while this handle is open.
+enum class FileShare { none, read, readWrite };
+
+enum class FileDisposition {
+  createNew,         // fails with kErrorFileExists (80) when the name exists
+  createAlways,      // replaces an existing file (see File::open)
+  openExisting,      // fails with kErrorFileNotFound / kErrorPathNotFound when missing
+  openAlways,        // opens, creating an empty file when missing
+  truncateExisting,  // opens an existing file and empties it
+};
+
+enum class SeekOrigin { begin, current, end };
+
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens `path`. With createAlways an existing file is replaced by a new one:
+  // its directory entry is removed and a new file is created in its place, so a
+  // symbolic link at the last component is replaced, never followed. A folder at
+  // `path` gives kErrorAccessDenied. On failure `*this` stays closed.
+  Win32Error open(const std::string& path, FileAccess access, FileShare share,
+                  FileDisposition disposition);
+
+  bool isOpen() const noexcept { return fd_ >= 0; }
+
+  // Reads up to `size` bytes; `bytesRead` is 0 at the end of the file.
+  Win32Error read(void* buffer, std::size_t size, std::size_t& bytesRead);
+
+  // Writes all `size` bytes unless an error stops it; `bytesWritten` tells how
+  // many reached the file. A short write is reported with its error number.
+  Win32Error write(const void* buffer, std::size_t size, std::size_t& bytesWritten);
+
+  Win32Error seek(std::int64_t offset, SeekOrigin origin, std::uint64_t* newPosition = nullptr);
+  Win32Error size(std::uint64_t& bytes) const;
+
+  // Closes the file and releases its lock. Closing a closed file succeeds.
+  Win32Error close();
+
+  // The native descriptor, for services of this platform layer only.
+  int nativeHandle() const noexcept { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+// Paths, attributes, folders and deletion.
+//
+// Every operation returning Win32Error gives kErrorSuccess (0) or the system's
+// error number, and sets the thread's last error to the same value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/win32_error.h"
+
+namespace platform {
+
+// The separator of this platform's paths.
+constexpr char kPathSeparator = '/';
+
+// What the system reports of an existing path.
+enum FileAttributeFlags : std::uint32_t {
+  FILE_ATTRIBUTE_READONLY = 0x01u,
+  FILE_ATTRIBUTE_DIRECTORY = 0x10u,
+  FILE_ATTRIBUTE_NORMAL = 0x80u,
+};
+
+// The attributes of `path` (following links). Missing: kErrorFileNotFound or
+// kErrorPathNotFound, with `attributes` untouched.
+Win32Error fileAttributes(const std::string& path, std::uint32_t& attributes);
+
+// Whether `path` exists, as _access(path, 0) tells it; a folder counts.
+bool pathExists(const std::string& path);
+
+// Creates one folder; its parent must exist. An existing name gives
+// kErrorAlreadyExists.
+Win32Error createDirectory(const std::string& path);
+
+// Deletes a file (a link itself, never its target). A folder gives kErrorAccessDenied.
+Win32Error deleteFile(const std::string& path);
+
+// The absolute form of `path`, with "." and ".." elements resolved textually
+// against the current folder; links are not resolved and the path need not exist.
+Win32Error fullPathName(const std::string& path, std::string& fullPath);
+
+}  // namespace platform

@@ -1,0 +1,193 @@
+// File on POSIX: open(2) flags for the dispositions, flock(2) for sharing.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/file.h"
+
+namespace platform {
+namespace {
+
+Win32Error fail(Win32Error code) {
+  setLastError(code);
+  return code;
+}
+
+Win32Error succeed() { return fail(kErrorSuccess); }
+
+int accessFlags(FileAccess access) {
+  switch (access) {
+    case FileAccess::read: return O_RDONLY;
+    case FileAccess::write: return O_WRONLY;
+    case FileAccess::readWrite: return O_RDWR;
+  }
+  return O_RDONLY;
+}
+
+// Takes the lock that stands for the share mode; a lock held elsewhere is a
+// sharing violation at once, never a wait.
+Win32Error lockForShare(int fd, FileShare share) {
+  int op = (share == FileShare::none ? LOCK_EX : LOCK_SH) | LOCK_NB;
+  while (::flock(fd, op) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) return kErrorSharingViolation;
+    return errorFromErrno(errno);
+  }
+  return kErrorSuccess;
+}
+
+int openRetrying(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(path, flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Removes the directory entry of an existing file so that a new one can take
+// its name. A file that another holder keeps without sharing is left alone.
+Win32Error removeForReplace(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? kErrorSuccess : errorFromErrnoForPath(errno, path);
+  if (S_ISDIR(st.st_mode)) return kErrorAccessDenied;
+  if (S_ISREG(st.st_mode)) {
+    int fd = openRetrying(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd >= 0) {
+      Win32Error locked = lockForShare(fd, FileShare::none);
+      ::close(fd);
+      if (locked != kErrorSuccess) return locked;
+    }
+  }
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return errorFromErrnoForPath(errno, path);
+  return kErrorSuccess;
+}
+
+}  // namespace
+
+File::~File() { close(); }
+
+File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+Win32Error File::open(const std::string& path, FileAccess access, FileShare share,
+                      FileDisposition disposition) {
+  close();
+  if (path.empty()) return fail(kErrorPathNotFound);
+  const int base = accessFlags(access);
+  const mode_t mode = 0666;  // narrowed by the umask
+  int fd = -1;
+  switch (disposition) {
+    case FileDisposition::createNew:
+      fd = openRetrying(path.c_str(), base | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+      if (fd < 0 && errno == EEXIST) return fail(isDirectory(path) ? kErrorAccessDenied : kErrorFileExists);
+      break;
+    case FileDisposition::createAlways:
+      fd = openRetrying(path.c_str(), base | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+      if (fd < 0 && errno == EEXIST) {
+        if (Win32Error removed = removeForReplace(path)) return fail(removed);
+        fd = openRetrying(path.c_str(), base | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+      }
+      break;
+    case FileDisposition::openExisting:
+      fd = openRetrying(path.c_str(), base);
+      break;
+    case FileDisposition::openAlways:
+      fd = openRetrying(path.c_str(), base | O_CREAT, mode);
+      break;
+    case FileDisposition::truncateExisting:
+      // Truncate only once the lock is ours, so a holder without sharing loses nothing.
+      fd = openRetrying(path.c_str(), base);
+      break;
+  }
+  if (fd < 0) {
+    int err = errno;
+    return fail(err == EISDIR ? kErrorAccessDenied : errorFromErrnoForPath(err, path));
+  }
+  if (access == FileAccess::read && isDirectory(path)) {
+    // Reading a folder as a file is refused, as the system does.
+    ::close(fd);
+    return fail(kErrorAccessDenied);
+  }
+  if (Win32Error locked = lockForShare(fd, share)) {
+    ::close(fd);
+    return fail(locked);
+  }
+  if (disposition == FileDisposition::truncateExisting && ::ftruncate(fd, 0) != 0) {
+    int err = errno;
+    ::close(fd);
+    return fail(errorFromErrno(err));
+  }
+  fd_ = fd;
+  return succeed();
+}
+
+Win32Error File::read(void* buffer, std::size_t size, std::size_t& bytesRead) {
+  bytesRead = 0;
+  if (fd_ < 0) return fail(kErrorInvalidHandle);
+  ssize_t n;
+  do {
+    n = ::read(fd_, buffer, size);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return fail(errorFromErrno(errno));
+  bytesRead = static_cast<std::size_t>(n);
+  return succeed();
+}
+
+Win32Error File::write(const void* buffer, std::size_t size, std::size_t& bytesWritten) {
+  bytesWritten = 0;
+  if (fd_ < 0) return fail(kErrorInvalidHandle);
+  const char* p = static_cast<const char*>(buffer);
+  while (bytesWritten < size) {
+    ssize_t n = ::write(fd_, p + bytesWritten, size - bytesWritten);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errorFromErrno(errno));
+    }
+    if (n == 0) return fail(kErrorDiskFull);
+    bytesWritten += static_cast<std::size_t>(n);
+  }
+  return succeed();
+}
+
+Win32Error File::seek(std::int64_t offset, SeekOrigin origin, std::uint64_t* newPosition) {
+  if (fd_ < 0) return fail(kErrorInvalidHandle);
+  int whence = origin == SeekOrigin::begin ? SEEK_SET : origin == SeekOrigin::current ? SEEK_CUR : SEEK_END;
+  off_t pos = ::lseek(fd_, static_cast<off_t>(offset), whence);
+  if (pos < 0) return fail(errno == EINVAL ? kErrorInvalidParameter : errorFromErrno(errno));
+  if (newPosition) *newPosition = static_cast<std::uint64_t>(pos);
+  return succeed();
+}
+
+Win32Error File::size(std::uint64_t& bytes) const {
+  if (fd_ < 0) return fail(kErrorInvalidHandle);
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return fail(errorFromErrno(errno));
+  bytes = static_cast<std::uint64_t>(st.st_size);
+  return succeed();
+}
+
+Win32Error File::close() {
+  if (fd_ < 0) return succeed();
+  int fd = std::exchange(fd_, -1);
+  // The lock goes with the descriptor. EINTR on close leaves the descriptor closed on Linux.
+  if (::close(fd) != 0 && errno != EINTR) return fail(errorFromErrno(errno));
+  return succeed();
+}
+
+}  // namespace platform

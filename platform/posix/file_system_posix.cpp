@@ -1,0 +1,85 @@
+// Paths, attributes, folders and deletion on POSIX.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace platform {
+namespace {
+
+Win32Error report(Win32Error code) {
+  setLastError(code);
+  return code;
+}
+
+}  // namespace
+
+Win32Error fileAttributes(const std::string& path, std::uint32_t& attributes) {
+  if (path.empty()) return report(kErrorPathNotFound);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return report(errorFromErrnoForPath(errno, path));
+  std::uint32_t a = 0;
+  if (S_ISDIR(st.st_mode)) a |= FILE_ATTRIBUTE_DIRECTORY;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) a |= FILE_ATTRIBUTE_READONLY;
+  attributes = a ? a : FILE_ATTRIBUTE_NORMAL;
+  return report(kErrorSuccess);
+}
+
+bool pathExists(const std::string& path) { return !path.empty() && ::access(path.c_str(), F_OK) == 0; }
+
+Win32Error createDirectory(const std::string& path) {
+  if (path.empty()) return report(kErrorPathNotFound);
+  if (::mkdir(path.c_str(), 0777) != 0) return report(errorFromErrnoForPath(errno, path));
+  return report(kErrorSuccess);
+}
+
+Win32Error deleteFile(const std::string& path) {
+  if (path.empty()) return report(kErrorPathNotFound);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return report(kErrorAccessDenied);
+  if (::unlink(path.c_str()) != 0) return report(errorFromErrnoForPath(errno, path));
+  return report(kErrorSuccess);
+}
+
+Win32Error fullPathName(const std::string& path, std::string& fullPath) {
+  if (path.empty()) return report(kErrorInvalidName);
+  std::string joined;
+  if (path[0] == '/') {
+    joined = path;
+  } else {
+    std::vector<char> cwd(4096);
+    while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+      if (errno != ERANGE) return report(errorFromErrno(errno));
+      cwd.resize(cwd.size() * 2);
+    }
+    joined = cwd.data();
+    joined += '/';
+    joined += path;
+  }
+  // Resolve "." and ".." element by element; ".." at the root stays at the root.
+  std::vector<std::string> parts;
+  std::string::size_type pos = 0;
+  while (pos <= joined.size()) {
+    std::string::size_type next = joined.find('/', pos);
+    if (next == std::string::npos) next = joined.size();
+    std::string part = joined.substr(pos, next - pos);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(std::move(part));
+    }
+    pos = next + 1;
+  }
+  std::string result;
+  for (const std::string& p : parts) result += '/' + p;
+  if (result.empty()) result = "/";
+  // A trailing separator names the same folder and is kept, as the system keeps it.
+  if (joined.size() > 1 && joined.back() == '/' && result != "/") result += '/';
+  fullPath = std::move(result);
+  return report(kErrorSuccess);
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/file_system.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+class FileSystemTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("platform-fs-" + std::to_string(::getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(FileSystemTest, AttributesTellFoldersFromFiles) {
+  std::ofstream(dir_ / "f") << "x";
+  std::uint32_t a = 0;
+  ASSERT_EQ(fileAttributes(dir_.string(), a), kErrorSuccess);
+  EXPECT_TRUE(a & FILE_ATTRIBUTE_DIRECTORY);
+  ASSERT_EQ(fileAttributes((dir_ / "f").string(), a), kErrorSuccess);
+  EXPECT_FALSE(a & FILE_ATTRIBUTE_DIRECTORY);
+  a = 0xABCD;
+  EXPECT_EQ(fileAttributes((dir_ / "missing").string(), a), kErrorFileNotFound);
+  EXPECT_EQ(fileAttributes((dir_ / "no" / "missing").string(), a), kErrorPathNotFound);
+  EXPECT_EQ(a, 0xABCDu);
+  EXPECT_TRUE(pathExists(dir_.string()));
+  EXPECT_FALSE(pathExists((dir_ / "missing").string()));
+}
+
+TEST_F(FileSystemTest, CreateAndDeleteReportTheSystemNumbers) {
+  const std::string sub = (dir_ / "sub").string();
+  EXPECT_EQ(createDirectory(sub), kErrorSuccess);
+  EXPECT_EQ(createDirectory(sub), kErrorAlreadyExists);
+  EXPECT_EQ(createDirectory((dir_ / "a" / "b").string()), kErrorPathNotFound);
+  EXPECT_EQ(deleteFile(sub), kErrorAccessDenied);
+  EXPECT_TRUE(fs::is_directory(sub));
+  std::ofstream(dir_ / "f") << "x";
+  EXPECT_EQ(deleteFile((dir_ / "f").string()), kErrorSuccess);
+  EXPECT_EQ(deleteFile((dir_ / "f").string()), kErrorFileNotFound);
+}
+
+TEST(FullPathNameTest, ResolvesDotsTextually) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {{"/a/b/../c", "/a/c"}, {"/a/./b/", "/a/b/"}, {"/..", "/"}, {"/a//b.ndu", "/a/b.ndu"}};
+  for (const Case& c : cases) {
+    std::string full;
+    ASSERT_EQ(fullPathName(c.in, full), kErrorSuccess) << c.in;
+    EXPECT_EQ(full, c.out) << c.in;
+  }
+  std::string full;
+  ASSERT_EQ(fullPathName("x.zip", full), kErrorSuccess);
+  EXPECT_EQ(full, (fs::current_path() / "x.zip").string());
+}
+
+}  // namespace

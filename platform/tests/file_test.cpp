@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class FileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("platform-file-" + std::to_string(::getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void writeText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+  fs::path dir_;
+};
+
+TEST_F(FileTest, WritesAndReadsBackExactBytes) {
+  const std::string path = (dir_ / "a.bin").string();
+  const std::string data("x\0y\r\n", 5);
+  File f;
+  ASSERT_EQ(f.open(path, FileAccess::write, FileShare::none, FileDisposition::createNew), kErrorSuccess);
+  std::size_t written = 0;
+  ASSERT_EQ(f.write(data.data(), data.size(), written), kErrorSuccess);
+  EXPECT_EQ(written, data.size());
+  ASSERT_EQ(f.close(), kErrorSuccess);
+
+  ASSERT_EQ(f.open(path, FileAccess::read, FileShare::read, FileDisposition::openExisting), kErrorSuccess);
+  char buf[16];
+  std::size_t got = 0;
+  ASSERT_EQ(f.read(buf, sizeof buf, got), kErrorSuccess);
+  EXPECT_EQ(std::string(buf, got), data);
+  ASSERT_EQ(f.read(buf, sizeof buf, got), kErrorSuccess);
+  EXPECT_EQ(got, 0u);
+}
+
+TEST_F(FileTest, OpenErrorsCarryWin32Numbers) {
+  File f;
+  EXPECT_EQ(f.open((dir_ / "absent").string(), FileAccess::read, FileShare::read, FileDisposition::openExisting),
+            kErrorFileNotFound);
+  EXPECT_EQ(lastError(), kErrorFileNotFound);
+  EXPECT_EQ(f.open((dir_ / "nofolder" / "absent").string(), FileAccess::read, FileShare::read,
+                   FileDisposition::openExisting),
+            kErrorPathNotFound);
+  EXPECT_EQ(f.open(dir_.string(), FileAccess::read, FileShare::read, FileDisposition::openExisting),
+            kErrorAccessDenied);
+  writeText(dir_ / "here", "1");
+  EXPECT_EQ(f.open((dir_ / "here").string(), FileAccess::write, FileShare::none, FileDisposition::createNew),
+            kErrorFileExists);
+  EXPECT_FALSE(f.isOpen());
+}
+
+TEST_F(FileTest, FileHeldWithoutSharingIsASharingViolation) {
+  const std::string path = (dir_ / "locked").string();
+  writeText(path, "keep");
+  File holder;
+  ASSERT_EQ(holder.open(path, FileAccess::readWrite, FileShare::none, FileDisposition::openExisting), kErrorSuccess);
+
+  File other;
+  EXPECT_EQ(other.open(path, FileAccess::read, FileShare::readWrite, FileDisposition::openExisting),
+            kErrorSharingViolation);
+  EXPECT_EQ(other.open(path, FileAccess::write, FileShare::none, FileDisposition::createAlways),
+            kErrorSharingViolation);
+  EXPECT_EQ(other.open(path, FileAccess::write, FileShare::none, FileDisposition::truncateExisting),
+            kErrorSharingViolation);
+  EXPECT_EQ(readAll(path), "keep");  // nothing replaced or emptied behind the holder's back
+
+  ASSERT_EQ(holder.close(), kErrorSuccess);
+  EXPECT_EQ(other.open(path, FileAccess::read, FileShare::read, FileDisposition::openExisting), kErrorSuccess);
+}
+
+TEST_F(FileTest, CreateAlwaysReplacesALinkWithoutFollowingIt) {
+  const fs::path target = dir_ / "target";
+  writeText(target, "unmodified");
+  const fs::path link = dir_ / "link";
+  fs::create_symlink(target, link);
+
+  File f;
+  ASSERT_EQ(f.open(link.string(), FileAccess::write, FileShare::none, FileDisposition::createAlways), kErrorSuccess);
+  std::size_t written = 0;
+  ASSERT_EQ(f.write("new", 3, written), kErrorSuccess);
+  f.close();
+
+  EXPECT_EQ(readAll(target), "unmodified");
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_EQ(readAll(link), "new");
+}
+
+TEST_F(FileTest, CreateAlwaysOnAFolderIsAccessDenied) {
+  fs::create_directory(dir_ / "sub");
+  File f;
+  EXPECT_EQ(f.open((dir_ / "sub").string(), FileAccess::write, FileShare::none, FileDisposition::createAlways),
+            kErrorAccessDenied);
+  EXPECT_TRUE(fs::is_directory(dir_ / "sub"));
+}
+
+TEST_F(FileTest, AppendAfterSeekToEnd) {
+  const std::string path = (dir_ / "log").string();
+  writeText(path, "one");
+  File f;
+  ASSERT_EQ(f.open(path, FileAccess::readWrite, FileShare::none, FileDisposition::openExisting), kErrorSuccess);
+  std::uint64_t pos = 0;
+  ASSERT_EQ(f.seek(0, SeekOrigin::end, &pos), kErrorSuccess);
+  EXPECT_EQ(pos, 3u);
+  std::size_t written = 0;
+  ASSERT_EQ(f.write("two", 3, written), kErrorSuccess);
+  std::uint64_t size = 0;
+  ASSERT_EQ(f.size(size), kErrorSuccess);
+  EXPECT_EQ(size, 6u);
+  f.close();
+  EXPECT_EQ(readAll(path), "onetwo");
+}
+
+}  // namespace
