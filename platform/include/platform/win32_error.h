@@ -56,6 +56,7 @@ enum : Win32Error {
   kErrorInvalidServiceAccount = 1057,
   kErrorServiceDisabled = 1058,
   kErrorServiceDoesNotExist = 1060,
+  kErrorDatabaseDoesNotExist = 1065,
   kErrorServiceMarkedForDelete = 1072,
   kErrorServiceExists = 1073,
   kErrorDuplicateServiceName = 1078,

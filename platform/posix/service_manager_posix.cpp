@@ -1,0 +1,346 @@
+// The service manager on POSIX: systemd unit files in the unit folder.
+//
+// A unit appears under its name only once its file is complete: the text is
+// written and flushed to a hidden temporary file in the unit folder, then
+// hard-linked to the unit's name, which fails rather than replaces when the
+// name is taken. The enabling link comes last; if it cannot be made, the unit
+// is removed again.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/file_system.h"
+#include "platform/service_manager.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+constexpr const char kUnitSuffix[] = ".service";
+// systemd's limit on a unit name, suffix included.
+constexpr std::size_t kMaxUnitNameLength = 255;
+
+Win32Error fail(Win32Error code) {
+  setLastError(code);
+  return code;
+}
+
+Win32Error succeed() { return fail(kErrorSuccess); }
+
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+// The length of the well-formed UTF-8 sequence that starts at `i`, or 0.
+std::size_t utf8SequenceLength(const std::string& s, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80) return 1;
+  std::size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (i + length > s.size()) return 0;
+  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+  for (std::size_t k = 2; k < length; ++k) {
+    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+  }
+  return length;
+}
+
+bool isValidUtf8(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t n = utf8SequenceLength(s, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+bool isValidServiceName(const std::string& name) {
+  if (name.empty() || name.size() + sizeof kUnitSuffix - 1 > kMaxUnitNameLength) return false;
+  for (unsigned char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == ':' || c == '_' || c == '.' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// systemd refuses quotes, backslashes and control characters in the name of
+// an executable even when escaped, and reads a name without "/" as one to
+// search for; a directory is no executable.
+bool isValidBinaryPath(const std::string& path) {
+  if (path.size() < 2 || path.front() != '/' || path.back() == '/') return false;
+  for (unsigned char c : path) {
+    if (c == '"' || c == '\'' || c == '\\' || isControl(c)) return false;
+  }
+  return true;
+}
+
+std::string doublePercent(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    out += c;
+    if (c == '%') out += '%';
+  }
+  return out;
+}
+
+// The ExecStart value: the path in double quotes, "%" doubled as specifiers
+// require, bytes that are not UTF-8 written as \xNN escapes, and the ":"
+// prefix when "$" would otherwise start a variable in the command's argv[0].
+std::string execStartValue(const std::string& path) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  if (path.find('$') != std::string::npos) out += ':';
+  for (std::size_t i = 0; i < path.size();) {
+    std::size_t n = utf8SequenceLength(path, i);
+    if (n == 0) {
+      const auto b = static_cast<unsigned char>(path[i]);
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 0xF];
+      ++i;
+      continue;
+    }
+    if (path[i] == '%') out += '%';
+    out.append(path, i, n);
+    i += n;
+  }
+  out += '"';
+  return out;
+}
+
+bool isSupportedServiceType(std::uint32_t type) {
+  const std::uint32_t base = type & ~static_cast<std::uint32_t>(SERVICE_INTERACTIVE_PROCESS);
+  return base == SERVICE_WIN32_OWN_PROCESS || base == SERVICE_WIN32_SHARE_PROCESS;
+}
+
+bool isSupportedStartType(std::uint32_t start) {
+  return start == SERVICE_AUTO_START || start == SERVICE_DEMAND_START || start == SERVICE_DISABLED;
+}
+
+Win32Error writeAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errorFromErrno(errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return kErrorSuccess;
+}
+
+// Creates a hidden file in `dirFd` holding `text` whole, flushed to the disk.
+Win32Error writeTemporaryFile(int dirFd, const std::string& unitName, const std::string& text,
+                              std::string& tempName) {
+  static std::atomic<unsigned> counter{0};
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tempName = "." + unitName + "." + std::to_string(::getpid()) + "." +
+               std::to_string(counter.fetch_add(1)) + ".tmp";
+    fd = ::openat(dirFd, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST && errno != EINTR) return errorFromErrno(errno);
+  }
+  if (fd < 0) return kErrorAlreadyExists;
+  Win32Error result = kErrorSuccess;
+  // Readable by all whatever the umask, as unit files are.
+  if (::fchmod(fd, 0644) != 0) result = errorFromErrno(errno);
+  if (result == kErrorSuccess) result = writeAll(fd, text);
+  if (result == kErrorSuccess && ::fsync(fd) != 0) result = errorFromErrno(errno);
+  if (::close(fd) != 0 && result == kErrorSuccess) result = errorFromErrno(errno);
+  if (result != kErrorSuccess) ::unlinkat(dirFd, tempName.c_str(), 0);
+  return result;
+}
+
+// Makes "multi-user.target.wants/<unit>" name `target`, as `systemctl enable`
+// does. A link that already names `target` is kept.
+Win32Error enableUnit(int dirFd, const std::string& unitName, const std::string& target) {
+  if (::mkdirat(dirFd, kAutoStartWantsDirectory, 0755) != 0 && errno != EEXIST) {
+    return errorFromErrno(errno);
+  }
+  const std::string link = std::string(kAutoStartWantsDirectory) + "/" + unitName;
+  if (::symlinkat(target.c_str(), dirFd, link.c_str()) == 0) return kErrorSuccess;
+  const int err = errno;
+  if (err != EEXIST) return errorFromErrno(err);
+  char existing[4096];
+  ssize_t n = ::readlinkat(dirFd, link.c_str(), existing, sizeof existing);
+  if (n >= 0 && static_cast<std::size_t>(n) < sizeof existing &&
+      target.compare(0, std::string::npos, existing, static_cast<std::size_t>(n)) == 0) {
+    return kErrorSuccess;
+  }
+  return kErrorAlreadyExists;
+}
+
+// Whether systemd manages this host, as sd_booted(3) tells it.
+bool systemdIsRunning() {
+  struct stat st;
+  return ::lstat("/run/systemd/system", &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Asks systemd to read the unit folder again. The unit is in place whatever
+// comes of it, and systemd reads it at the next start at the latest, so a
+// failed reload is not a failed creation.
+void reloadSystemd() {
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return;
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  char program[] = "systemctl";
+  char command[] = "daemon-reload";
+  char* argv[] = {program, command, nullptr};
+  pid_t pid;
+  if (posix_spawnp(&pid, program, &actions, nullptr, argv, environ) == 0) {
+    int status;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+}  // namespace
+
+std::string unitDirectory() {
+  const char* configured = std::getenv("VANTORA_UNIT_DIR");
+  return configured && *configured ? configured : kDefaultUnitDirectory;
+}
+
+Win32Error unitFileText(const ServiceConfig& config, std::string& text) {
+  if (!isValidServiceName(config.serviceName)) return fail(kErrorInvalidName);
+  if (!isValidBinaryPath(config.binaryPath)) return fail(kErrorInvalidName);
+  const std::string& description = config.displayName.empty() ? config.serviceName : config.displayName;
+  for (unsigned char c : description) {
+    if (isControl(c)) return fail(kErrorInvalidParameter);
+  }
+  // A trailing backslash would join the next line; the value has no escapes.
+  if (description.back() == '\\' || !isValidUtf8(description)) return fail(kErrorInvalidParameter);
+  if (!isSupportedServiceType(config.serviceType) || !isSupportedStartType(config.startType)) {
+    return fail(kErrorInvalidParameter);
+  }
+  text = "[Unit]\nDescription=" + doublePercent(description) +
+         "\n\n[Service]\nType=simple\nExecStart=" + execStartValue(config.binaryPath) +
+         "\n\n[Install]\nWantedBy=multi-user.target\n";
+  return succeed();
+}
+
+Service::Service(Service&& other) noexcept : name_(std::exchange(other.name_, {})) {}
+
+Service& Service::operator=(Service&& other) noexcept {
+  name_ = std::exchange(other.name_, {});
+  return *this;
+}
+
+Service::~Service() = default;
+
+Win32Error Service::close() {
+  name_.clear();
+  return succeed();
+}
+
+ServiceManager::ServiceManager(ServiceManager&& other) noexcept
+    : dirFd_(std::exchange(other.dirFd_, -1)),
+      access_(std::exchange(other.access_, 0)),
+      directory_(std::exchange(other.directory_, {})) {}
+
+ServiceManager& ServiceManager::operator=(ServiceManager&& other) noexcept {
+  if (this != &other) {
+    close();
+    dirFd_ = std::exchange(other.dirFd_, -1);
+    access_ = std::exchange(other.access_, 0);
+    directory_ = std::exchange(other.directory_, {});
+  }
+  return *this;
+}
+
+ServiceManager::~ServiceManager() { close(); }
+
+Win32Error ServiceManager::open(std::uint32_t desiredAccess) {
+  close();
+  // An absolute folder is taken as named, so the enabling links name units
+  // the way the administrator does; a relative one is made absolute.
+  std::string directory = unitDirectory();
+  if (directory.front() != '/') {
+    if (Win32Error e = fullPathName(directory, directory)) return fail(e);
+  }
+  while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  int fd;
+  do {
+    fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    const int err = errno;
+    return fail(err == ENOENT || err == ENOTDIR ? kErrorDatabaseDoesNotExist : errorFromErrno(err));
+  }
+  if ((desiredAccess & SC_MANAGER_CREATE_SERVICE) &&
+      ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail(errorFromErrno(err));
+  }
+  dirFd_ = fd;
+  access_ = desiredAccess;
+  directory_ = std::move(directory);
+  return succeed();
+}
+
+Win32Error ServiceManager::createService(const ServiceConfig& config, Service& service) {
+  service.close();
+  if (!isOpen()) return fail(kErrorInvalidHandle);
+  if (!(access_ & SC_MANAGER_CREATE_SERVICE)) return fail(kErrorAccessDenied);
+  std::string text;
+  if (Win32Error e = unitFileText(config, text)) return fail(e);
+
+  const std::string unitName = config.serviceName + kUnitSuffix;
+  struct stat st;
+  if (::fstatat(dirFd_, unitName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return fail(kErrorServiceExists);
+
+  std::string tempName;
+  if (Win32Error e = writeTemporaryFile(dirFd_, unitName, text, tempName)) return fail(e);
+  // link(2) never replaces: a unit that appeared meanwhile stays as it is.
+  const int linked = ::linkat(dirFd_, tempName.c_str(), dirFd_, unitName.c_str(), 0);
+  const int linkError = errno;
+  ::unlinkat(dirFd_, tempName.c_str(), 0);
+  if (linked != 0) return fail(linkError == EEXIST ? kErrorServiceExists : errorFromErrno(linkError));
+
+  if (config.startType == SERVICE_AUTO_START) {
+    if (Win32Error e = enableUnit(dirFd_, unitName, directory_ + "/" + unitName)) {
+      ::unlinkat(dirFd_, unitName.c_str(), 0);
+      return fail(e);
+    }
+  }
+  if (directory_ == kDefaultUnitDirectory && systemdIsRunning()) reloadSystemd();
+  service.name_ = config.serviceName;
+  return succeed();
+}
+
+Win32Error ServiceManager::close() {
+  if (dirFd_ >= 0) ::close(dirFd_);
+  dirFd_ = -1;
+  access_ = 0;
+  directory_.clear();
+  return succeed();
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#include "service_definitions.h"
+
+namespace svcwright {
+
+using namespace platform;
+
+const ServiceDefinition& agentDefinition() {
+  static const ServiceDefinition definition{
+      {"Vantora_Agent", "Vantora Agent", SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS,
+       SERVICE_AUTO_START, SERVICE_ERROR_NORMAL, ""},
+      false,
+      "Vantora Agent Service installed successfully.",
+      "Vantora Agent Service Installation failed. "};
+  return definition;
+}
+
+const ServiceDefinition& trapCatcherDefinition() {
+  static const ServiceDefinition definition{
+      {"ZOVaveved", "RV5200 Trap Catcher", SERVICE_ALL_ACCESS,
+       SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS, SERVICE_DISABLED,
+       SERVICE_ERROR_NORMAL, ""},
+      true,
+      nullptr,
+      "RV5200 Trap Catcher Service installation failed. "};
+  return definition;
+}
+
+const ServiceDefinition& chooseDefinition(const std::string& path) {
+  if (path.find("qxbsrv.exe") != std::string::npos || path.find("QXBSRV.EXE") != std::string::npos) {
+    return trapCatcherDefinition();
+  }
+  return agentDefinition();
+}
+
+}  // namespace svcwright

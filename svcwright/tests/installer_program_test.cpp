@@ -1,0 +1,258 @@
+// Runs the built program against a temporary unit folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char kNoPathBox[] =
+    "Vantora Agent Installer\nYou have to specify the path to the Vantora Agent executable!\n\n";
+constexpr const char kNotFoundBox[] =
+    "Vantora Agent Installer\nThe specified Vantora Agent executable can\nnot be found. Please specify a "
+    "different path name\nand try again.\n\n";
+constexpr const char kSuccessBox[] = "Vantora Agent Installer\nVantora Agent Service installed successfully.\n\n";
+constexpr const char kAgentExistsBox[] =
+    "Vantora Agent Installer\nVantora Agent Service Installation failed.  The specified service already "
+    "exists.\r\n (1073)\n\n";
+constexpr const char kAgentBadNameBox[] =
+    "Vantora Agent Installer\nVantora Agent Service Installation failed.  The filename, directory name, or "
+    "volume label syntax is incorrect.\r\n (123)\n\n";
+constexpr const char kNoUnitFolderBox[] =
+    "Vantora Agent Installer\nUnable to open Service Control Manager.  The database specified does not "
+    "exist.\r\n (1065)\n\n";
+constexpr const char kAccessDeniedBox[] =
+    "Vantora Agent Installer\nUnable to open Service Control Manager.  Access is denied.\r\n (5)\n\n";
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::set<std::string> entries(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+  for (auto pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size())) {
+    s.replace(pos, from.size(), to);
+  }
+  return s;
+}
+
+// The running test's name, fit to be one path element.
+std::string uniqueTestName() {
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  return name;
+}
+
+bool onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+struct Outcome {
+  int status = -1;  // as a POSIX parent sees it
+  std::string standardError;
+  std::string standardOutput;
+};
+
+// Runs `argv` (looked up on PATH) with VANTORA_UNIT_DIR set to `unitDir`,
+// collecting its output in files under `scratch`.
+Outcome run(const std::vector<std::string>& argv, const fs::path& unitDir, const fs::path& scratch) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    if (std::strncmp(*e, "VANTORA_UNIT_DIR=", 17) != 0) env.emplace_back(*e);
+  }
+  env.push_back("VANTORA_UNIT_DIR=" + unitDir.string());
+  std::vector<char*> envp, args;
+  for (auto& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argvCopy = argv;
+  for (auto& s : argvCopy) args.push_back(s.data());
+  args.push_back(nullptr);
+
+  const fs::path out = scratch / "stdout", err = scratch / "stderr";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  Outcome outcome;
+  pid_t pid;
+  int status = 0;
+  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0 &&
+      ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+    outcome.status = WEXITSTATUS(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  outcome.standardOutput = readAll(out);
+  outcome.standardError = readAll(err);
+  return outcome;
+}
+
+class InstallerProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("svcwright-" + std::to_string(::getpid()) + "-" + uniqueTestName());
+    fs::remove_all(root_);
+    units_ = root_ / "units";
+    bin_ = root_ / "bin";
+    scratch_ = root_ / "scratch";
+    for (const auto& d : {units_, bin_, scratch_, bin_ / "folder.exe"}) fs::create_directories(d);
+    // Others may enter and read, so a program run without root's rights finds its files.
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(scratch_, fs::perms::all);
+    for (const char* name : {"agent.exe", "qxbsrv.exe", "QXBSRV.EXE", "Qxbsrv.exe", "my agent.exe", "it's.exe"}) {
+      const fs::path p = bin_ / name;
+      std::ofstream(p) << "#!/bin/sh\n";
+      fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    }
+  }
+
+  void TearDown() override {
+    fs::permissions(units_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(root_);
+  }
+
+  std::string expand(const std::string& s) const { return replaceAll(s, "{bin}", bin_.string()); }
+
+  Outcome runInstaller(const std::vector<std::string>& args, const fs::path& unitDir) {
+    std::vector<std::string> argv{SVCWRIGHT_PROGRAM};
+    for (const auto& a : args) argv.push_back(expand(a));
+    return run(argv, unitDir, scratch_);
+  }
+
+  fs::path root_, units_, bin_, scratch_;
+};
+
+struct ProgramCase {
+  const char* name;
+  std::vector<std::string> args;  // "{bin}" stands for the folder of executables
+  int runs;                       // the outcome of the last run is checked
+  unsigned exitCode;              // the full code; a POSIX parent sees its low 8 bits
+  const char* box;                // what the program writes to standard error
+  const char* service;            // the unit expected afterwards, or null
+  const char* description;
+  const char* binary;             // the unit's binary path; "{bin}" as above
+  bool enabled;
+  bool missingUnitFolder = false;
+};
+
+void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
+
+const ProgramCase kProgramCases[] = {
+    {"NoArgument", {}, 1, 1, kNoPathBox, nullptr, nullptr, nullptr, false},
+    {"EmptyArgument", {""}, 1, 1, kNoPathBox, nullptr, nullptr, nullptr, false},
+    {"SilentAlone", {"-s"}, 1, 1, kNotFoundBox, nullptr, nullptr, nullptr, false},
+    {"SilentDirectlyBeforePath", {"-s{bin}/agent.exe"}, 1, 1, "", "Vantora_Agent", "Vantora Agent",
+     "{bin}/agent.exe", true},
+    {"SilentThenPath", {"-s", "{bin}/agent.exe"}, 1, 1, "", "Vantora_Agent", "Vantora Agent", "{bin}/agent.exe",
+     true},
+    {"MissingPath", {"{bin}/missing.exe"}, 1, 1, kNotFoundBox, nullptr, nullptr, nullptr, false},
+    {"PathIsFolder", {"{bin}/folder.exe"}, 1, 1, kNotFoundBox, nullptr, nullptr, nullptr, false},
+    {"QuotedPath", {"\"{bin}/agent.exe\""}, 1, 1, kNotFoundBox, nullptr, nullptr, nullptr, false},
+    {"Agent", {"{bin}/agent.exe"}, 1, 1, kSuccessBox, "Vantora_Agent", "Vantora Agent", "{bin}/agent.exe", true},
+    {"AgentAgain", {"{bin}/agent.exe"}, 2, 1073, kAgentExistsBox, "Vantora_Agent", "Vantora Agent",
+     "{bin}/agent.exe", true},
+    {"AgentPathWithBlank", {"{bin}/my", "agent.exe"}, 1, 1, kSuccessBox, "Vantora_Agent", "Vantora Agent",
+     "{bin}/my agent.exe", true},
+    {"AgentPathSystemdCannotRun", {"{bin}/it's.exe"}, 1, 123, kAgentBadNameBox, nullptr, nullptr, nullptr, false},
+    {"MixedCaseTrapCatcherNameIsTheAgent", {"{bin}/Qxbsrv.exe"}, 1, 1, kSuccessBox, "Vantora_Agent",
+     "Vantora Agent", "{bin}/Qxbsrv.exe", true},
+    {"TrapCatcher", {"{bin}/qxbsrv.exe"}, 1, 1, "", "ZOVaveved", "RV5200 Trap Catcher", "{bin}/qxbsrv.exe", false},
+    {"TrapCatcherAgain", {"{bin}/qxbsrv.exe"}, 2, 1, "", "ZOVaveved", "RV5200 Trap Catcher", "{bin}/qxbsrv.exe",
+     false},
+    {"TrapCatcherUpperCase", {"-s", "{bin}/QXBSRV.EXE"}, 1, 1, "", "ZOVaveved", "RV5200 Trap Catcher",
+     "{bin}/QXBSRV.EXE", false},
+    {"NoUnitFolder", {"{bin}/agent.exe"}, 1, 1065, kNoUnitFolderBox, nullptr, nullptr, nullptr, false, true},
+};
+
+class InstallerProgramCaseTest : public InstallerProgramTest, public testing::WithParamInterface<ProgramCase> {};
+
+TEST_P(InstallerProgramCaseTest, BoxesExitStatusAndUnits) {
+  const ProgramCase& c = GetParam();
+  const fs::path unitDir = c.missingUnitFolder ? root_ / "no-such-folder" : units_;
+  Outcome outcome;
+  for (int i = 0; i < c.runs; ++i) outcome = runInstaller(c.args, unitDir);
+  EXPECT_EQ(outcome.status, static_cast<int>(c.exitCode & 0xFF));
+  EXPECT_EQ(outcome.standardError, c.box);
+  EXPECT_EQ(outcome.standardOutput, "");
+
+  if (!c.service) {
+    EXPECT_TRUE(entries(units_).empty());
+    return;
+  }
+  const std::string unitName = std::string(c.service) + ".service";
+  const fs::path unit = units_ / unitName;
+  EXPECT_EQ(readAll(unit), std::string("[Unit]\nDescription=") + c.description +
+                               "\n\n[Service]\nType=simple\nExecStart=\"" + expand(c.binary) +
+                               "\"\n\n[Install]\nWantedBy=multi-user.target\n");
+  const fs::path wants = units_ / "multi-user.target.wants";
+  if (c.enabled) {
+    EXPECT_EQ(entries(units_), (std::set<std::string>{unitName, "multi-user.target.wants"}));
+    EXPECT_EQ(entries(wants), std::set<std::string>{unitName});
+    EXPECT_EQ(fs::read_symlink(wants / unitName), unit);
+  } else {
+    EXPECT_EQ(entries(units_), std::set<std::string>{unitName});
+  }
+  if (onPath("systemd-analyze")) {
+    const Outcome verified = run({"systemd-analyze", "verify", unit.string()}, unitDir, scratch_);
+    EXPECT_EQ(verified.status, 0) << verified.standardOutput << verified.standardError;
+  } else {
+    std::cout << "systemd-analyze is not installed; unit not verified\n";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, InstallerProgramCaseTest, testing::ValuesIn(kProgramCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Root writes anywhere, so this run gives up root first.
+TEST_F(InstallerProgramTest, UnitFolderThatMayNotBeWrittenStopsAtTheManager) {
+  fs::permissions(units_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  std::vector<std::string> prefix;
+  if (::geteuid() == 0) {
+    prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    if (!onPath("setpriv") || run({prefix[0], prefix[1], prefix[2], prefix[3], "true"}, units_, scratch_).status != 0) {
+      GTEST_SKIP() << "cannot give up root here (setpriv missing or not permitted)";
+    }
+  }
+  std::vector<std::string> argv = prefix;
+  argv.push_back(SVCWRIGHT_PROGRAM);
+  argv.push_back(bin_ / "agent.exe");
+  const Outcome outcome = run(argv, units_, scratch_);
+  EXPECT_EQ(outcome.status, 5);
+  EXPECT_EQ(outcome.standardError, kAccessDeniedBox);
+  EXPECT_TRUE(entries(units_).empty());
+}
+
+}  // namespace
