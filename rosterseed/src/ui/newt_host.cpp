@@ -230,7 +230,7 @@ int NewtHost::MessageBox(const std::string& text, const std::string& caption, un
   int buttonsWidth = 0;
   for (const auto& b : buttons) buttonsWidth += static_cast<int>(std::string(b.label).size()) + 4;
   const int width = std::max({textWidth, buttonsWidth, static_cast<int>(caption.size()) + 4}) + 2;
-  const int height = textHeight + 3;
+  const int height = textHeight + 2;
 
   newtCenteredWindow(width, height, caption.c_str());
   newtComponent form = newtForm(nullptr, nullptr, NEWT_FLAG_NOF12);
