@@ -18,7 +18,7 @@ bool ReadConfigPath(CString& path) {
   if (key.open(RegistryHive::localMachine, keyName, RegistryAccess::read)) return false;
   std::uint32_t size = 0;
   if (key.queryValue(valueName, nullptr, nullptr, &size)) return false;
-  std::unique_ptr<char[]> buffer(new char[size + 1]);
+  std::unique_ptr<char[]> buffer(new char[size]);
   if (key.queryValue(valueName, nullptr, buffer.get(), &size)) return false;
   // At most `size` bytes: the stored value need not end in NUL.
   const char* end = static_cast<const char*>(std::memchr(buffer.get(), '\0', size));
