@@ -33,6 +33,13 @@ wait_for() {
 
 keys() { tmux -L "$socket" send-keys -t rs "$@"; }
 
+# Without a terminal the program says so and ends instead of waiting for keys.
+if message=$(timeout 20 "$program" "$config" </dev/null 2>&1 >/dev/null); then
+  echo "FAIL: ran without a terminal"; exit 1
+fi
+case $message in *"needs a terminal"*) ;; *) echo "FAIL: no terminal, got: $message"; exit 1 ;; esac
+[ ! -e "$config" ] || { echo "FAIL: a file was written without a terminal"; exit 1; }
+
 tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 24 -s rs \
   "VANTORA_REGISTRY_ROOT='$VANTORA_REGISTRY_ROOT' '$program' '$config'; echo \"PROGRAM ENDED: \$?\"; sleep 600"
 

@@ -1,12 +1,14 @@
 #include "ui/newt_host.h"
 
 #include <newt.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -206,8 +208,13 @@ std::vector<std::string> folderEntries(const std::string& folder) {
 
 }  // namespace
 
+bool NewtHost::TerminalAvailable() {
+  const char* term = std::getenv("TERM");
+  return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) && term && *term && std::string(term) != "dumb";
+}
+
 NewtHost::NewtHost() {
-  newtInit();
+  if (newtInit() != 0) throw std::runtime_error("the terminal cannot be driven");
   newtCls();
   newtPushHelpLine("  <Tab> next control  <Enter>/<Space> press  <Esc> cancel  <F1> help");
 }

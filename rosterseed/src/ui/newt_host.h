@@ -8,7 +8,10 @@
 
 class NewtHost : public DialogHost {
  public:
-  NewtHost();  // takes over the terminal
+  // Whether standard input and output are a terminal that newt can drive.
+  static bool TerminalAvailable();
+
+  NewtHost();  // takes over the terminal; std::runtime_error when it cannot
   ~NewtHost() override;  // gives the terminal back
   NewtHost(const NewtHost&) = delete;
   NewtHost& operator=(const NewtHost&) = delete;
