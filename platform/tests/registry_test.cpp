@@ -196,7 +196,8 @@ TEST_F(RegistryTest, FailedWriteKeepsTheOldValue) {
   ASSERT_EQ(key.create(RegistryHive::localMachine, kKey, RegistryAccess::readWrite), kErrorSuccess);
   ASSERT_EQ(key.setValue("V", REG_SZ, "old", 3), kErrorSuccess);
 
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // "fast": the child is a fork of this process, so it writes into this test's store.
+  GTEST_FLAG_SET(death_test_style, "fast");
   EXPECT_EXIT(std::_Exit(writeUnderSizeLimit(key) == kErrorFileTooLarge ? 0 : 1),
               testing::ExitedWithCode(0), "");
 
