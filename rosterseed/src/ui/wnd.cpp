@@ -98,10 +98,3 @@ BOOL CListCtrl::DeleteItem(int item) {
   }
   return TRUE;
 }
-
-BOOL CListCtrl::SetItemSelected(int item) {
-  ControlState* s = state();
-  if (item < -1 || item >= static_cast<int>(s->items.size())) return FALSE;
-  s->selected = item;
-  return TRUE;
-}

@@ -62,7 +62,6 @@ class CListCtrl : public CWnd {
   // The next item after `start` (-1: from the top) that has the `flags` state.
   int GetNextItem(int start, UINT flags) const;
   BOOL DeleteItem(int item);
-  BOOL SetItemSelected(int item);  // -1 clears the selection
 };
 
 class CDialog;
