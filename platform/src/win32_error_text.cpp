@@ -49,6 +49,7 @@ constexpr MessageEntry kMessages[] = {
     {183, "Cannot create a file when that file already exists."},
     {206, "The filename or extension is too long."},
     {223, "The file size exceeds the limit allowed and cannot be saved."},
+    {234, "More data is available."},
     {267, "The directory name is invalid."},
     {1055, "The service database is locked."},
     {1057, "The account name is invalid or does not exist, or the password is invalid for the account name specified."},

@@ -49,6 +49,7 @@ enum : Win32Error {
   kErrorAlreadyExists = 183,
   kErrorFilenameExcedRange = 206,
   kErrorFileTooLarge = 223,
+  kErrorMoreData = 234,
   kErrorDirectory = 267,
   kErrorNoUnicodeTranslation = 1113,
   kErrorIoDevice = 1117,

@@ -1,0 +1,87 @@
+// The registry: HKEY_LOCAL_MACHINE keys and their typed values.
+//
+// The store is a folder tree under a root folder: /var/lib/vantora/registry
+// unless the environment variable VANTORA_REGISTRY_ROOT names another. Each key
+// is a folder, each value a file in its key's folder. A value is written whole
+// or not at all (a temporary file renamed over the old one), so a reader sees
+// either the old bytes or the new ones. Reading returns exactly the bytes that
+// were written, with their type; nothing is added, not even a terminating NUL.
+//
+// Key and value names are kept as given; unlike the Windows registry they are
+// compared with their letter case. Backslash separates the levels of a key path.
+//
+// Every operation returns kErrorSuccess (0) or a Win32 error number, and sets
+// the thread's last error to the same value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/win32_error.h"
+
+namespace platform {
+
+// Value types, with the system's values. The store keeps any number given.
+enum RegistryValueType : std::uint32_t {
+  REG_NONE = 0,
+  REG_SZ = 1,
+  REG_EXPAND_SZ = 2,
+  REG_BINARY = 3,
+  REG_DWORD = 4,
+  REG_MULTI_SZ = 7,
+};
+
+enum class RegistryHive { localMachine };  // HKEY_LOCAL_MACHINE
+
+enum class RegistryAccess { read, write, readWrite };
+
+// The folder that holds the store.
+std::string registryRoot();
+
+// An open key. Closed keys refuse every value operation with kErrorInvalidHandle.
+class RegistryKey {
+ public:
+  RegistryKey() = default;
+  RegistryKey(RegistryKey&& other) noexcept;
+  RegistryKey& operator=(RegistryKey&& other) noexcept;
+  RegistryKey(const RegistryKey&) = delete;
+  RegistryKey& operator=(const RegistryKey&) = delete;
+  ~RegistryKey() = default;
+
+  // Opens an existing key. A missing key gives kErrorFileNotFound; an empty
+  // level in `subKey` ("a\\\\b", a leading or trailing backslash) gives
+  // kErrorBadPathname. On failure `*this` stays closed.
+  Win32Error open(RegistryHive hive, const std::string& subKey, RegistryAccess access);
+
+  // Opens the key, creating it and every missing level above it first.
+  // `created` (optional) tells whether the key itself was new.
+  Win32Error create(RegistryHive hive, const std::string& subKey, RegistryAccess access,
+                    bool* created = nullptr);
+
+  // Reads a value, in the two-query pattern of the system:
+  //   - `data` null: `*size` receives the value's size in bytes;
+  //   - `data` given: `*size` holds the buffer's size on entry. When the value
+  //     fits, it is copied and `*size` becomes its size; when it does not,
+  //     nothing is copied, `*size` receives the size needed and the result is
+  //     kErrorMoreData.
+  // `type` and `size` may be null when not wanted (`size` only without `data`).
+  // A missing value gives kErrorFileNotFound; a key opened for writing only
+  // gives kErrorAccessDenied.
+  Win32Error queryValue(const std::string& name, std::uint32_t* type, void* data,
+                        std::uint32_t* size) const;
+
+  // Writes a value, replacing any value of that name whatever its type. An
+  // empty name is the key's default value. A key opened for reading only gives
+  // kErrorAccessDenied.
+  Win32Error setValue(const std::string& name, std::uint32_t type, const void* data,
+                      std::uint32_t size);
+
+  bool isOpen() const noexcept { return !folder_.empty(); }
+  void close() noexcept { folder_.clear(); }
+
+ private:
+  std::string folder_;
+  RegistryAccess access_ = RegistryAccess::read;
+};
+
+}  // namespace platform

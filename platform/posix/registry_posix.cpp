@@ -1,0 +1,262 @@
+// The registry store on POSIX: keys are folders, values are files.
+//
+// Layout under the root: one folder per hive ("HKEY_LOCAL_MACHINE"), then one
+// folder per key level. A value lives in its key's folder as a file named "="
+// followed by the value's name; key folders never start with "=" or ".", so
+// neither values nor temporary files can clash with a subkey. Names are
+// written with '%', '/', '=', control characters and a leading '.' escaped as
+// %XX. A value file holds the magic "VREG", the type as 4 bytes little-endian,
+// then the data.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/registry.h"
+
+namespace platform {
+namespace {
+
+constexpr char kMagic[4] = {'V', 'R', 'E', 'G'};
+constexpr std::size_t kHeaderSize = 8;
+
+Win32Error fail(Win32Error code) {
+  setLastError(code);
+  return code;
+}
+
+std::string escapeName(const std::string& name, bool isKey) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    bool escape = c < 0x20 || c == 0x7F || c == '%' || c == '/' || c == '=' ||
+                  (isKey && i == 0 && c == '.');
+    if (escape) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0F];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+const char* hiveFolder(RegistryHive hive) {
+  switch (hive) {
+    case RegistryHive::localMachine: return "HKEY_LOCAL_MACHINE";
+  }
+  return "HKEY_LOCAL_MACHINE";
+}
+
+// Splits "a\\b\\c" into its levels; an empty level makes the path invalid.
+bool splitKeyPath(const std::string& subKey, std::vector<std::string>& levels) {
+  levels.clear();
+  if (subKey.empty()) return true;
+  std::string::size_type start = 0;
+  while (true) {
+    std::string::size_type end = subKey.find('\\', start);
+    std::string level = subKey.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (level.empty()) return false;
+    levels.push_back(escapeName(level, true));
+    if (end == std::string::npos) return true;
+    start = end + 1;
+  }
+}
+
+bool isFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+Win32Error makeFolder(const std::string& path, bool& made) {
+  made = false;
+  if (::mkdir(path.c_str(), 0777) == 0) {
+    made = true;
+    return kErrorSuccess;
+  }
+  if (errno == EEXIST && isFolder(path)) return kErrorSuccess;
+  return errno == EEXIST ? kErrorAccessDenied : errorFromErrno(errno);
+}
+
+// Creates the root folder and its parents, as `mkdir -p` does.
+Win32Error makeFolders(const std::string& path) {
+  std::string::size_type pos = 0;
+  bool made = false;
+  while (pos != std::string::npos) {
+    pos = path.find('/', pos + 1);
+    std::string prefix = path.substr(0, pos);
+    if (prefix.empty()) continue;
+    if (Win32Error e = makeFolder(prefix, made)) return e;
+  }
+  return kErrorSuccess;
+}
+
+Win32Error writeAll(int fd, const char* p, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errorFromErrno(errno);
+    }
+    if (n == 0) return kErrorDiskFull;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return kErrorSuccess;
+}
+
+// Reads the whole value file. A missing file is a missing value.
+Win32Error readValueFile(const std::string& path, std::uint32_t& type, std::string& data) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno == ENOENT ? kErrorFileNotFound : errorFromErrno(errno);
+  std::string bytes;
+  char buf[4096];
+  while (true) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      return errorFromErrno(err);
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+    return kErrorInvalidData;
+  }
+  type = 0;
+  for (int i = 3; i >= 0; --i) type = (type << 8) | static_cast<unsigned char>(bytes[4 + i]);
+  data = bytes.substr(kHeaderSize);
+  return kErrorSuccess;
+}
+
+}  // namespace
+
+std::string registryRoot() {
+  const char* root = std::getenv("VANTORA_REGISTRY_ROOT");
+  return (root && *root) ? root : "/var/lib/vantora/registry";
+}
+
+RegistryKey::RegistryKey(RegistryKey&& other) noexcept
+    : folder_(std::exchange(other.folder_, std::string())), access_(other.access_) {}
+
+RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept {
+  if (this != &other) {
+    folder_ = std::exchange(other.folder_, std::string());
+    access_ = other.access_;
+  }
+  return *this;
+}
+
+Win32Error RegistryKey::open(RegistryHive hive, const std::string& subKey, RegistryAccess access) {
+  close();
+  std::vector<std::string> levels;
+  if (!splitKeyPath(subKey, levels)) return fail(kErrorBadPathname);
+  std::string folder = registryRoot() + "/" + hiveFolder(hive);
+  for (const std::string& level : levels) folder += "/" + level;
+  if (!isFolder(folder)) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 && errno != ENOENT && errno != ENOTDIR) {
+      return fail(errorFromErrno(errno));
+    }
+    return fail(kErrorFileNotFound);
+  }
+  folder_ = folder;
+  access_ = access;
+  return fail(kErrorSuccess);
+}
+
+Win32Error RegistryKey::create(RegistryHive hive, const std::string& subKey, RegistryAccess access,
+                               bool* created) {
+  close();
+  if (created) *created = false;
+  std::vector<std::string> levels;
+  if (!splitKeyPath(subKey, levels)) return fail(kErrorBadPathname);
+  std::string folder = registryRoot() + "/" + hiveFolder(hive);
+  if (Win32Error e = makeFolders(folder)) return fail(e);
+  bool made = false;
+  for (const std::string& level : levels) {
+    folder += "/" + level;
+    if (Win32Error e = makeFolder(folder, made)) return fail(e);
+  }
+  if (created) *created = made;
+  folder_ = folder;
+  access_ = access;
+  return fail(kErrorSuccess);
+}
+
+Win32Error RegistryKey::queryValue(const std::string& name, std::uint32_t* type, void* data,
+                                   std::uint32_t* size) const {
+  if (!isOpen()) return fail(kErrorInvalidHandle);
+  if (access_ == RegistryAccess::write) return fail(kErrorAccessDenied);
+  if (data && !size) return fail(kErrorInvalidParameter);
+  std::uint32_t storedType = 0;
+  std::string bytes;
+  if (Win32Error e = readValueFile(folder_ + "/=" + escapeName(name, false), storedType, bytes)) {
+    return fail(e);
+  }
+  if (bytes.size() > UINT32_MAX) return fail(kErrorInvalidData);
+  const auto needed = static_cast<std::uint32_t>(bytes.size());
+  if (type) *type = storedType;
+  if (data) {
+    if (*size < needed) {
+      *size = needed;
+      return fail(kErrorMoreData);
+    }
+    if (needed > 0) std::memcpy(data, bytes.data(), needed);
+  }
+  if (size) *size = needed;
+  return fail(kErrorSuccess);
+}
+
+Win32Error RegistryKey::setValue(const std::string& name, std::uint32_t type, const void* data,
+                                 std::uint32_t size) {
+  if (!isOpen()) return fail(kErrorInvalidHandle);
+  if (access_ == RegistryAccess::read) return fail(kErrorAccessDenied);
+  if (size > 0 && !data) return fail(kErrorInvalidParameter);
+
+  std::string content(kMagic, sizeof kMagic);
+  for (int i = 0; i < 4; ++i) content += static_cast<char>((type >> (8 * i)) & 0xFF);
+  if (size > 0) content.append(static_cast<const char*>(data), size);
+
+  std::string temp = folder_ + "/.tmp.XXXXXX";
+  std::vector<char> tempName(temp.begin(), temp.end());
+  tempName.push_back('\0');
+  int fd = ::mkstemp(tempName.data());
+  if (fd < 0) return fail(errorFromErrno(errno));
+  // Readable by everyone, as a key of this hive is; the rename then makes it visible.
+  Win32Error e = ::fchmod(fd, 0644) == 0 ? kErrorSuccess : errorFromErrno(errno);
+  if (!e) e = writeAll(fd, content.data(), content.size());
+  if (!e && ::fsync(fd) != 0) e = errorFromErrno(errno);
+  if (::close(fd) != 0 && !e && errno != EINTR) e = errorFromErrno(errno);
+  if (!e && ::rename(tempName.data(), (folder_ + "/=" + escapeName(name, false)).c_str()) != 0) {
+    e = errorFromErrno(errno);
+  }
+  if (e) {
+    ::unlink(tempName.data());
+    return fail(e);
+  }
+  // Make the rename itself durable.
+  int dirFd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return fail(kErrorSuccess);
+}
+
+}  // namespace platform

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/registry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+const char kKey[] = "SOFTWARE\\Veltrix\\Agent\\1.0";
+
+class RegistryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("platform-registry-" + std::to_string(::getpid()) + "-" +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    ::setenv("VANTORA_REGISTRY_ROOT", root_.c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("VANTORA_REGISTRY_ROOT");
+    fs::remove_all(root_);
+  }
+
+  // Reads a value with the two queries, size first.
+  static Win32Error readTwice(const RegistryKey& key, const std::string& name, std::uint32_t& type,
+                              std::string& data) {
+    std::uint32_t size = 0;
+    if (Win32Error e = key.queryValue(name, nullptr, nullptr, &size)) return e;
+    data.assign(size, '\0');
+    if (Win32Error e = key.queryValue(name, &type, size ? &data[0] : nullptr, &size)) return e;
+    data.resize(size);
+    return kErrorSuccess;
+  }
+
+  static std::size_t entriesIn(const fs::path& folder) {
+    std::size_t n = 0;
+    for (auto it = fs::directory_iterator(folder); it != fs::directory_iterator(); ++it) ++n;
+    return n;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(RegistryTest, RootComesFromTheEnvironmentWithADefault) {
+  EXPECT_EQ(registryRoot(), root_.string());
+  ::unsetenv("VANTORA_REGISTRY_ROOT");
+  EXPECT_EQ(registryRoot(), "/var/lib/vantora/registry");
+}
+
+struct ValueCase {
+  const char* label;
+  std::string name;
+  std::uint32_t type;
+  std::string data;
+};
+
+class RegistryValueTest : public RegistryTest, public testing::WithParamInterface<ValueCase> {};
+
+TEST_P(RegistryValueTest, ReadsBackExactBytesAndType) {
+  const ValueCase& c = GetParam();
+  RegistryKey writer;
+  ASSERT_EQ(writer.create(RegistryHive::localMachine, kKey, RegistryAccess::write), kErrorSuccess);
+  ASSERT_EQ(writer.setValue(c.name, c.type, c.data.data(), static_cast<std::uint32_t>(c.data.size())),
+            kErrorSuccess);
+
+  RegistryKey reader;
+  ASSERT_EQ(reader.open(RegistryHive::localMachine, kKey, RegistryAccess::read), kErrorSuccess);
+  std::uint32_t type = 12345;
+  std::string data;
+  ASSERT_EQ(readTwice(reader, c.name, type, data), kErrorSuccess);
+  EXPECT_EQ(type, c.type);
+  EXPECT_EQ(data, c.data);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RegistryValueTest,
+    testing::Values(
+        ValueCase{"StringWithNul", "ConfigPath", REG_SZ, std::string("/etc/agent.cfg\0", 15)},
+        ValueCase{"StringWithoutNul", "ConfigPath", REG_SZ, "/etc/agent.cfg"},
+        ValueCase{"Empty", "Empty", REG_BINARY, ""},
+        ValueCase{"BinaryWithNulsAndLineEnds", "Blob", REG_BINARY, std::string("\0\r\n\xff\0", 5)},
+        ValueCase{"DwordLittleEndian", "Count", REG_DWORD, std::string("\x2a\0\0\0", 4)},
+        ValueCase{"UnknownTypeKept", "Odd", 0x12345678u, "x"},
+        ValueCase{"DefaultValue", "", REG_SZ, std::string("d\0", 2)},
+        ValueCase{"NameWithSlashAndEquals", "a/b=c%", REG_SZ, "v"},
+        ValueCase{"NameLikeTemporaryFile", ".tmp.x", REG_SZ, "v"}),
+    [](const testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.label); });
+
+TEST_F(RegistryTest, SizeQueryThenTooSmallBufferReportsMoreData) {
+  RegistryKey key;
+  ASSERT_EQ(key.create(RegistryHive::localMachine, kKey, RegistryAccess::readWrite), kErrorSuccess);
+  const std::string value("0123456789", 10);
+  ASSERT_EQ(key.setValue("V", REG_SZ, value.data(), 10), kErrorSuccess);
+
+  std::uint32_t size = 0;
+  ASSERT_EQ(key.queryValue("V", nullptr, nullptr, &size), kErrorSuccess);
+  EXPECT_EQ(size, 10u);
+
+  char small[4] = {'a', 'b', 'c', 'd'};
+  size = sizeof small;
+  EXPECT_EQ(key.queryValue("V", nullptr, small, &size), kErrorMoreData);
+  EXPECT_EQ(size, 10u);
+  EXPECT_EQ(std::string(small, 4), "abcd") << "nothing is copied into a buffer that is too small";
+
+  char big[32];
+  size = sizeof big;
+  ASSERT_EQ(key.queryValue("V", nullptr, big, &size), kErrorSuccess);
+  EXPECT_EQ(std::string(big, size), value);
+}
+
+TEST_F(RegistryTest, ReplacingAValueLeavesOnlyTheNewOne) {
+  RegistryKey key;
+  ASSERT_EQ(key.create(RegistryHive::localMachine, kKey, RegistryAccess::readWrite), kErrorSuccess);
+  ASSERT_EQ(key.setValue("V", REG_BINARY, "a long first value", 18), kErrorSuccess);
+  ASSERT_EQ(key.setValue("V", REG_SZ, "b", 1), kErrorSuccess);
+  std::uint32_t type = 0;
+  std::string data;
+  ASSERT_EQ(readTwice(key, "V", type, data), kErrorSuccess);
+  EXPECT_EQ(type, REG_SZ);
+  EXPECT_EQ(data, "b");
+  // One file for the value, no temporary left behind.
+  EXPECT_EQ(entriesIn(root_ / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Veltrix" / "Agent" / "1.0"), 1u);
+}
+
+TEST_F(RegistryTest, MissingKeysAndValuesAreNotFound) {
+  RegistryKey key;
+  EXPECT_EQ(key.open(RegistryHive::localMachine, kKey, RegistryAccess::read), kErrorFileNotFound)
+      << "the store's root does not exist yet";
+  EXPECT_FALSE(key.isOpen());
+
+  bool created = false;
+  ASSERT_EQ(key.create(RegistryHive::localMachine, "SOFTWARE\\Veltrix", RegistryAccess::read, &created),
+            kErrorSuccess);
+  EXPECT_TRUE(created);
+  EXPECT_EQ(key.open(RegistryHive::localMachine, kKey, RegistryAccess::read), kErrorFileNotFound);
+
+  ASSERT_EQ(key.create(RegistryHive::localMachine, kKey, RegistryAccess::read, &created), kErrorSuccess);
+  EXPECT_TRUE(created);
+  ASSERT_EQ(key.create(RegistryHive::localMachine, kKey, RegistryAccess::read, &created), kErrorSuccess);
+  EXPECT_FALSE(created) << "opening an existing key creates nothing";
+
+  std::uint32_t size = 99;
+  EXPECT_EQ(key.queryValue("ConfigPath", nullptr, nullptr, &size), kErrorFileNotFound);
+  EXPECT_EQ(lastError(), kErrorFileNotFound);
+}
+
+TEST_F(RegistryTest, AccessAndPathsAreChecked) {
+  RegistryKey key;
+  EXPECT_EQ(key.create(RegistryHive::localMachine, "SOFTWARE\\\\Veltrix", RegistryAccess::write),
+            kErrorBadPathname);
+  EXPECT_EQ(key.create(RegistryHive::localMachine, "\\SOFTWARE", RegistryAccess::write), kErrorBadPathname);
+  EXPECT_EQ(key.setValue("V", REG_SZ, "x", 1), kErrorInvalidHandle);
+
+  ASSERT_EQ(key.create(RegistryHive::localMachine, kKey, RegistryAccess::write), kErrorSuccess);
+  ASSERT_EQ(key.setValue("V", REG_SZ, "x", 1), kErrorSuccess);
+  std::uint32_t size = 0;
+  EXPECT_EQ(key.queryValue("V", nullptr, nullptr, &size), kErrorAccessDenied);
+
+  ASSERT_EQ(key.open(RegistryHive::localMachine, kKey, RegistryAccess::read), kErrorSuccess);
+  EXPECT_EQ(key.setValue("V", REG_SZ, "y", 1), kErrorAccessDenied);
+  char c = 0;
+  size = 1;
+  ASSERT_EQ(key.queryValue("V", nullptr, &c, &size), kErrorSuccess);
+  EXPECT_EQ(c, 'x');
+
+  // Key levels named like the store's own files stay keys of their own.
+  ASSERT_EQ(key.create(RegistryHive::localMachine, std::string(kKey) + "\\=V\\.tmp", RegistryAccess::read),
+            kErrorSuccess);
+  ASSERT_EQ(key.open(RegistryHive::localMachine, kKey, RegistryAccess::read), kErrorSuccess);
+  size = 1;
+  ASSERT_EQ(key.queryValue("V", nullptr, &c, &size), kErrorSuccess);
+  EXPECT_EQ(c, 'x');
+}
+
+// Runs in a child process: writes a value larger than the file-size limit allows.
+Win32Error writeUnderSizeLimit(RegistryKey& key) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{64, 64};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  const std::string big(1000, 'n');
+  return key.setValue("V", REG_SZ, big.data(), static_cast<std::uint32_t>(big.size()));
+}
+
+// A write that fails part way (here: the file-size limit) leaves the old value whole.
+TEST_F(RegistryTest, FailedWriteKeepsTheOldValue) {
+  RegistryKey key;
+  ASSERT_EQ(key.create(RegistryHive::localMachine, kKey, RegistryAccess::readWrite), kErrorSuccess);
+  ASSERT_EQ(key.setValue("V", REG_SZ, "old", 3), kErrorSuccess);
+
+  // "fast": the child is a fork of this process, so it writes into this test's store.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(std::_Exit(writeUnderSizeLimit(key) == kErrorFileTooLarge ? 0 : 1),
+              testing::ExitedWithCode(0), "");
+
+  std::uint32_t type = 0;
+  std::string data;
+  ASSERT_EQ(readTwice(key, "V", type, data), kErrorSuccess);
+  EXPECT_EQ(data, "old");
+  EXPECT_EQ(entriesIn(root_ / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Veltrix" / "Agent" / "1.0"), 1u)
+      << "the temporary file is removed";
+}
+
+}  // namespace

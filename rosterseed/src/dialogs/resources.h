@@ -1,0 +1,4 @@
+// Registers RosterSeed's string table and dialog templates with the framework.
+#pragma once
+
+void RegisterRosterSeedResources();

@@ -1,0 +1,33 @@
+// RosterSeed: writes the Vantora agent's configuration file of privileged
+// users and records its path as ConfigPath, in terminal dialogs.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "dialogs/roster_seed_app.h"
+#include "ui/newt_host.h"
+
+CRosterSeedApp theApp;
+
+int main(int argc, char** argv) {
+  theApp.SetCommandLine(std::vector<std::string>(argv, argv + argc));
+  // Without a terminal nobody could answer the dialogs; say so instead of waiting.
+  if (!NewtHost::TerminalAvailable()) {
+    std::fprintf(stderr, "%s: needs a terminal (standard input and output, and TERM)\n", AfxGetAppName());
+    return 1;
+  }
+  int status = 0;
+  try {
+    NewtHost host;
+    AfxSetDialogHost(&host);
+    status = AfxWinMain(argc, argv);
+    AfxSetDialogHost(nullptr);
+  } catch (const std::exception& e) {
+    // The host is gone by now, so the terminal is back in its normal state.
+    AfxSetDialogHost(nullptr);
+    std::fprintf(stderr, "%s: %s\n", AfxGetAppName(), e.what());
+    return 1;
+  }
+  return status;
+}

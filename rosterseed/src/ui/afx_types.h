@@ -1,0 +1,61 @@
+// Basic types and constants of the dialog framework, with the system's values.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/message_box.h"
+
+using BOOL = int;
+using UINT = unsigned int;
+using DWORD = std::uint32_t;
+using INT_PTR = std::intptr_t;
+using LONGLONG = std::int64_t;
+using ULONGLONG = std::uint64_t;
+
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
+
+// Message boxes: the flags and answers are the platform's.
+using platform::IDCANCEL;
+using platform::IDNO;
+using platform::IDOK;
+using platform::IDYES;
+using platform::MB_ICONERROR;
+using platform::MB_ICONINFORMATION;
+using platform::MB_ICONWARNING;
+using platform::MB_OK;
+using platform::MB_YESNO;
+constexpr unsigned MB_ICONEXCLAMATION = platform::MB_ICONWARNING;
+
+// Check states of buttons.
+constexpr UINT BST_UNCHECKED = 0;
+constexpr UINT BST_CHECKED = 1;
+
+// Window messages that a message map can route.
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_HELP = 0x0053;
+constexpr UINT WM_COMMAND = 0x0111;
+constexpr UINT BN_CLICKED = 0;
+
+// Standard commands.
+constexpr int ID_HELP = 0xE146;
+constexpr int IDC_STATIC = -1;
+
+// Help commands.
+constexpr UINT HELP_CONTEXT = 0x0001;
+
+// List views.
+constexpr int LVCFMT_LEFT = 0x0000;
+constexpr UINT LVNI_ALL = 0x0000;
+constexpr UINT LVNI_SELECTED = 0x0002;
+
+// File chooser flags.
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+
+// What the help key reports to its handler.
+struct HELPINFO {
+  int iCtrlId = 0;
+  DWORD dwContextId = 0;
+};

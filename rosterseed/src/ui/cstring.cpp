@@ -1,0 +1,54 @@
+#include "ui/cstring.h"
+
+#include <map>
+
+namespace {
+
+std::map<UINT, std::string>& table() {
+  static std::map<UINT, std::string> strings;
+  return strings;
+}
+
+}  // namespace
+
+void AfxSetStringResources(const StringResource* entries, std::size_t count) {
+  table().clear();
+  for (std::size_t i = 0; i < count; ++i) table()[entries[i].id] = std::string(entries[i].text, entries[i].length);
+}
+
+const std::string* AfxFindStringResource(UINT id) {
+  auto it = table().find(id);
+  return it == table().end() ? nullptr : &it->second;
+}
+
+std::string AfxFormatText(const std::string& format, std::initializer_list<std::string> args) {
+  std::string out;
+  auto next = args.begin();
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size()) {
+      if (format[i + 1] == 's') {
+        if (next != args.end()) out += *next++;
+        ++i;
+        continue;
+      }
+      if (format[i + 1] == '%') {
+        out += '%';
+        ++i;
+        continue;
+      }
+    }
+    out += format[i];
+  }
+  return out;
+}
+
+BOOL CString::LoadString(UINT id) {
+  const std::string* text = AfxFindStringResource(id);
+  assign(text ? *text : std::string());
+  return text != nullptr;
+}
+
+std::string CString::resource(UINT id) {
+  const std::string* text = AfxFindStringResource(id);
+  return text ? *text : std::string();
+}

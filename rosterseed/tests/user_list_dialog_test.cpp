@@ -1,0 +1,461 @@
+// The RosterSeed dialogs run against a scripted host: start-up, mode rules,
+// entries, and every outcome of writing, with the file's bytes and the stored
+// ConfigPath checked after each run.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialogs/resource.h"
+#include "dialogs/roster_seed_app.h"
+#include "platform/file.h"
+#include "platform/registry.h"
+#include "scripted_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDefaultBlock = "halcDescr \r\nhalcContact \r\npoll 60\r\nbaud 9600\r\neventlog 2048\r\n";
+const char kAgentKey[] = "SOFTWARE\\Veltrix\\Agent\\1.0";
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+std::string userLines(const Entries& entries) {
+  std::string lines;
+  for (const auto& e : entries) lines += "user " + e.first + "@" + e.second + "\r\n";
+  return lines;
+}
+
+class RosterSeedTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = (fs::temp_directory_path() /
+            ("rosterseed-" + std::to_string(::getpid()) + "-" +
+             testing::UnitTest::GetInstance()->current_test_info()->name()))
+               .string();
+    for (char& c : dir_) {
+      if (c == '\\') c = '_';
+    }
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    ::setenv("VANTORA_REGISTRY_ROOT", (dir_ + "/registry").c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("VANTORA_REGISTRY_ROOT");
+    fs::remove_all(dir_);
+  }
+
+  // Runs the program with `args` after its name; the script must be queued.
+  void Run(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"RosterSeed"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    app_.SetCommandLine(argv);
+    EXPECT_FALSE(app_.InitInstance());
+  }
+
+  // The script queued is used up exactly, with no fault.
+  void ExpectScriptPlayed() {
+    EXPECT_TRUE(host_.problems().empty()) << testing::PrintToString(host_.problems());
+    EXPECT_EQ(host_.unusedSteps(), 0u) << "the dialog ended before the script did";
+    EXPECT_EQ(host_.unusedAnswers(), 0u) << "a question was expected but not asked";
+  }
+
+  ScriptedHost& AddUser(const std::string& user, const std::string& system) {
+    return host_.Click(IDC_ADD_USER).Type(IDC_USER_NAME, user).Type(IDC_SYSTEM_NAME, system).Click(IDOK);
+  }
+
+  // ConfigPath as stored, bytes and all; nullopt when there is none.
+  static std::optional<std::string> StoredConfigPath() {
+    platform::RegistryKey key;
+    if (key.open(platform::RegistryHive::localMachine, kAgentKey, platform::RegistryAccess::read)) return std::nullopt;
+    std::uint32_t size = 0, type = 0;
+    if (key.queryValue("ConfigPath", nullptr, nullptr, &size)) return std::nullopt;
+    std::string data(size, '\0');
+    if (key.queryValue("ConfigPath", &type, size ? &data[0] : nullptr, &size)) return std::nullopt;
+    EXPECT_EQ(type, platform::REG_SZ);
+    return data;
+  }
+
+  static void PresetConfigPath(const std::string& bytes) {
+    platform::RegistryKey key;
+    ASSERT_EQ(key.create(platform::RegistryHive::localMachine, kAgentKey, platform::RegistryAccess::write), 0u);
+    ASSERT_EQ(key.setValue("ConfigPath", platform::REG_SZ, bytes.data(), static_cast<std::uint32_t>(bytes.size())),
+              0u);
+  }
+
+  static std::optional<std::string> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  static void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  static std::string Text(UINT id, const std::string& path = std::string()) {
+    CString text;
+    text.LoadString(id);
+    return AfxFormatText(text, {path});
+  }
+
+  static std::string FieldText(CDialog& d) { return d.FindControl(IDC_CONFIG_PATH)->text; }
+  static std::vector<std::string> ListItems(CDialog& d) { return d.FindControl(IDC_USER_LIST)->items; }
+
+  std::string dir_;
+  CRosterSeedApp app_;
+  ScriptedHost host_;
+};
+
+// ---------------------------------------------------------------- writing
+
+struct ExpectedBox {
+  UINT id;  // string number; its %s stands for the path
+  unsigned flags;
+};
+
+struct WriteCase {
+  const char* label;
+  std::optional<std::string> existing;  // the file before the run; nullopt: no file
+  bool lockedElsewhere;
+  bool inMissingFolder;
+  int modeClick;    // 0: the mode start-up chose; otherwise the radio button clicked
+  bool retypePath;  // type the path again after the mode click
+  Entries entries;
+  std::vector<int> answers;
+  std::vector<ExpectedBox> boxes;
+  std::optional<std::string> fileAfter;  // nullopt: the file must not exist
+  bool storedAndEnded;
+};
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.label; }
+
+const Entries kTwo{{"ops", "hostA"}, {"admin", "hostB"}};
+const Entries kOne{{"ops", "hostA"}};
+constexpr unsigned kInfo = MB_OK | MB_ICONINFORMATION;
+
+const WriteCase kWriteCases[] = {
+    {"CreateOnEmptyListWritesTheDefaultBlockAlone", std::nullopt, false, false, 0, false, {}, {},
+     {{IDS_CREATION_SUCCEEDED, kInfo}}, kDefaultBlock, true},
+    {"CreateWritesEntriesInListOrder", std::nullopt, false, false, 0, false, kTwo, {},
+     {{IDS_CREATION_SUCCEEDED, kInfo}}, kDefaultBlock + userLines(kTwo), true},
+    {"CreateKeepsDuplicateEntries", std::nullopt, false, false, 0, false, {{"ops", "hostA"}, {"ops", "hostA"}}, {},
+     {{IDS_CREATION_SUCCEEDED, kInfo}}, kDefaultBlock + "user ops@hostA\r\nuser ops@hostA\r\n", true},
+    {"OverwriteAnsweredNoLeavesTheFile", std::string("keep me\r\n"), false, false, IDC_CREATE_OVERWRITE_FILE, false,
+     kOne, {IDNO}, {{IDS_OVERWRITE_QUESTION, MB_YESNO | MB_ICONEXCLAMATION}}, std::string("keep me\r\n"), false},
+    {"OverwriteAnsweredYesReplacesTheFile", std::string("old contents, longer than the new ones" + kDefaultBlock),
+     false, false, IDC_CREATE_OVERWRITE_FILE, false, kOne, {IDYES},
+     {{IDS_OVERWRITE_QUESTION, MB_YESNO | MB_ICONEXCLAMATION}, {IDS_CREATION_SUCCEEDED, kInfo}},
+     kDefaultBlock + userLines(kOne), true},
+    {"CreateInMissingFolderReportsTheOpenError", std::nullopt, false, true, 0, false, kOne, {},
+     {{IDS_OPEN_ERROR, MB_OK | MB_ICONERROR}}, std::nullopt, false},
+    {"CreateOverFileInUseAsksNothingAndKeepsIt", std::string("in use\r\n"), true, false, IDC_CREATE_OVERWRITE_FILE,
+     false, kOne, {}, {{IDS_OPEN_ERROR, MB_OK | MB_ICONERROR}}, std::string("in use\r\n"), false},
+    {"ExistingAppendsOnlyUserLines", kDefaultBlock, false, false, 0, false, kTwo, {},
+     {{IDS_CREATION_SUCCEEDED, kInfo}}, kDefaultBlock + userLines(kTwo), true},
+    {"ExistingWithoutFinalLineEndContinuesTheLastLine", std::string("eventlog 2048"), false, false, 0, false, kOne,
+     {}, {{IDS_CREATION_SUCCEEDED, kInfo}}, std::string("eventlog 2048user ops@hostA\r\n"), true},
+    {"ExistingWithEmptyListWritesAndSaysNothing", std::string("poll 60\r\n"), false, false, 0, false, {}, {}, {},
+     std::string("poll 60\r\n"), true},
+    {"ExistingMissingFileSaysSo", std::nullopt, false, false, IDC_USE_EXISTING_FILE, true, kOne, {},
+     {{IDS_FILE_DOES_NOT_EXIST, MB_OK}}, std::nullopt, false},
+    {"ExistingInMissingFolderAskedAndAnsweredNo", std::nullopt, false, true, IDC_USE_EXISTING_FILE, true, kOne,
+     {IDNO}, {{IDS_COULD_NOT_OPEN, MB_YESNO | MB_ICONINFORMATION}}, std::nullopt, false},
+    {"ExistingInMissingFolderAnsweredYesStoresOnly", std::nullopt, false, true, IDC_USE_EXISTING_FILE, true, kOne,
+     {IDYES}, {{IDS_COULD_NOT_OPEN, MB_YESNO | MB_ICONINFORMATION}}, std::nullopt, true},
+    {"ExistingInUseAnsweredYesStoresWithoutWriting", std::string("in use\r\n"), true, false, 0, false, kOne, {IDYES},
+     {{IDS_COULD_NOT_OPEN, MB_YESNO | MB_ICONINFORMATION}}, std::string("in use\r\n"), true},
+    {"ExistingInUseAnsweredNoStays", std::string("in use\r\n"), true, false, 0, false, kOne, {IDNO},
+     {{IDS_COULD_NOT_OPEN, MB_YESNO | MB_ICONINFORMATION}}, std::string("in use\r\n"), false},
+};
+
+class WriteOutcomeTest : public RosterSeedTest, public testing::WithParamInterface<WriteCase> {};
+
+TEST_P(WriteOutcomeTest, FileRegistryAndMessagesMatch) {
+  const WriteCase& c = GetParam();
+  const std::string path = c.inMissingFolder ? dir_ + "/missing/agent.cfg" : dir_ + "/agent.cfg";
+  if (c.existing) WriteFile(path, *c.existing);
+  platform::File holder;
+  if (c.lockedElsewhere) {
+    ASSERT_EQ(holder.open(path, platform::FileAccess::readWrite, platform::FileShare::none,
+                          platform::FileDisposition::openExisting),
+              0u);
+  }
+
+  if (c.modeClick) host_.Click(c.modeClick);
+  if (c.retypePath) host_.Type(IDC_CONFIG_PATH, path);
+  for (const auto& e : c.entries) AddUser(e.first, e.second);
+  host_.Click(IDC_WRITE_CONFIG);
+  for (int answer : c.answers) host_.Answer(answer);
+  if (!c.storedAndEnded) {
+    // Staying keeps the path and the list; the standard accept then ends the run unwritten.
+    const std::size_t count = c.entries.size();
+    host_.Inspect([path, count](CDialog& d) {
+      EXPECT_EQ(FieldText(d), path);
+      EXPECT_EQ(ListItems(d).size(), count);
+    });
+    host_.Command(IDOK);
+  }
+  Run({path});
+  ExpectScriptPlayed();
+
+  ASSERT_EQ(host_.boxes().size(), c.boxes.size());
+  for (std::size_t i = 0; i < c.boxes.size(); ++i) {
+    EXPECT_EQ(host_.boxes()[i].text, Text(c.boxes[i].id, path)) << "box " << i;
+    EXPECT_EQ(host_.boxes()[i].flags, c.boxes[i].flags) << "box " << i;
+    EXPECT_EQ(host_.boxes()[i].caption, "RosterSeed");
+  }
+  EXPECT_EQ(FileBytes(path), c.fileAfter);
+  if (c.storedAndEnded) {
+    EXPECT_EQ(StoredConfigPath(), path + std::string(1, '\0'));
+  } else {
+    EXPECT_EQ(StoredConfigPath(), std::nullopt);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, WriteOutcomeTest, testing::ValuesIn(kWriteCases),
+                         [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.label); });
+
+TEST_F(RosterSeedTest, EmptyPathIsRefused) {
+  AddUser("ops", "hostA");
+  host_.Click(IDC_WRITE_CONFIG).Command(IDOK);
+  Run({});
+  ExpectScriptPlayed();
+  ASSERT_EQ(host_.boxes().size(), 1u);
+  EXPECT_EQ(host_.boxes()[0].text, "The filename field is empty");
+  EXPECT_EQ(host_.boxes()[0].flags, MB_OK | MB_ICONERROR);
+  EXPECT_EQ(StoredConfigPath(), std::nullopt);
+}
+
+// Runs in a forked child: a write that the file-size limit stops part way.
+bool WriteUnderSizeLimit(ScriptedHost& host, CRosterSeedApp& app, const std::string& path) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{70, 70};
+  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+  host.Click(IDC_ADD_USER).Type(IDC_USER_NAME, "ops").Type(IDC_SYSTEM_NAME, "hostA").Click(IDOK);
+  host.Click(IDC_WRITE_CONFIG);
+  bool stayed = false;
+  host.Inspect([&stayed](CDialog&) { stayed = true; }).Command(IDOK);
+  app.SetCommandLine({"RosterSeed", path});
+  app.InitInstance();
+  for (const auto& box : host.boxes()) std::fprintf(stderr, "box: %s\n", box.text.c_str());
+  return stayed && host.problems().empty() && host.boxes().size() == 1 &&
+         host.boxes()[0].flags == (MB_OK | MB_ICONEXCLAMATION) &&
+         host.boxes()[0].text.find(path) != std::string::npos &&
+         host.boxes()[0].text.find("The file size exceeds the limit allowed") != std::string::npos;
+}
+
+TEST_F(RosterSeedTest, WriteFailingAfterOpenKeepsWhatWasWrittenAndStoresNothing) {
+  const std::string path = dir_ + "/agent.cfg";
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child must share this test's folders
+  EXPECT_EXIT(std::_Exit(WriteUnderSizeLimit(host_, app_, path) ? 0 : 1), testing::ExitedWithCode(0), "");
+  const std::string full = kDefaultBlock + "user ops@hostA\r\n";
+  EXPECT_EQ(FileBytes(path), full.substr(0, 70));
+  EXPECT_EQ(StoredConfigPath(), std::nullopt);
+}
+
+// ---------------------------------------------------------------- start-up
+
+struct StartCase {
+  const char* label;
+  std::vector<std::string> args;           // $FILE: an existing file; $DIR: a folder; $MISSING: no such file
+  std::optional<std::string> configPath;   // stored bytes, same placeholders
+  std::string field;
+  bool existingMode;
+};
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.label; }
+
+const StartCase kStartCases[] = {
+    {"NothingGivenLeavesFieldEmpty", {}, std::nullopt, "", false},
+    {"ExistingParameterSelectsExistingMode", {"$FILE"}, std::nullopt, "$FILE", true},
+    {"MissingParameterSelectsCreateMode", {"$MISSING"}, std::nullopt, "$MISSING", false},
+    {"FolderCountsAsExisting", {"$DIR"}, std::nullopt, "$DIR", true},
+    {"FlagsAreSkippedAndFirstPathWins", {"-nologo", "$FILE", "$MISSING"}, std::nullopt, "$FILE", true},
+    {"StoredValueReplacesParameter", {"$FILE"}, std::string("$MISSING") + '\0', "$MISSING", false},
+    {"StoredValueNamingFileSelectsExistingMode", {}, std::string("$FILE") + '\0', "$FILE", true},
+    {"StoredValueWithoutNulReadsWhole", {}, std::string("$FILE"), "$FILE", true},
+    {"EmptyStoredValueEmptiesField", {"$FILE"}, std::string(), "", false},
+};
+
+class StartUpTest : public RosterSeedTest, public testing::WithParamInterface<StartCase> {
+ protected:
+  std::string Expand(std::string s) const {
+    const std::pair<std::string, std::string> names[] = {
+        {"$FILE", dir_ + "/agent.cfg"}, {"$DIR", dir_}, {"$MISSING", dir_ + "/absent.cfg"}};
+    for (const auto& n : names) {
+      for (auto at = s.find(n.first); at != std::string::npos; at = s.find(n.first)) s.replace(at, n.first.size(), n.second);
+    }
+    return s;
+  }
+};
+
+TEST_P(StartUpTest, PathAndModeFollowParameterAndStoredValue) {
+  const StartCase& c = GetParam();
+  WriteFile(dir_ + "/agent.cfg", "x\r\n");
+  if (c.configPath) PresetConfigPath(Expand(*c.configPath));
+  std::vector<std::string> args;
+  for (const auto& a : c.args) args.push_back(Expand(a));
+  const std::string field = Expand(c.field);
+  const bool existing = c.existingMode;
+  host_.Inspect([&](CDialog& d) {
+    EXPECT_EQ(FieldText(d), field);
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_USE_EXISTING_FILE), existing ? BST_CHECKED : BST_UNCHECKED);
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_CREATE_OVERWRITE_FILE), existing ? BST_UNCHECKED : BST_CHECKED);
+    const ControlState* list = d.FindControl(IDC_USER_LIST);
+    ASSERT_EQ(list->columns.size(), 1u);
+    EXPECT_EQ(list->columns[0].heading, "");
+    EXPECT_EQ(list->columns[0].width, list->width - 2) << "the column spans the list's client area";
+    EXPECT_TRUE(list->items.empty());
+  });
+  host_.Command(IDOK);
+  Run(args);
+  ExpectScriptPlayed();
+  EXPECT_TRUE(host_.boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartUpTest, testing::ValuesIn(kStartCases),
+                         [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.label); });
+
+TEST_F(RosterSeedTest, ModeButtonsAdjustThePathField) {
+  const std::string file = dir_ + "/agent.cfg";
+  const std::string missing = dir_ + "/absent.cfg";
+  WriteFile(file, "x\r\n");
+  host_.Type(IDC_CONFIG_PATH, missing)
+      .Click(IDC_USE_EXISTING_FILE)
+      .Inspect([](CDialog& d) {
+        EXPECT_EQ(FieldText(d), "") << "existing mode empties a path that does not exist";
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_USE_EXISTING_FILE), BST_CHECKED);
+      })
+      .Click(IDC_CREATE_OVERWRITE_FILE)
+      .Inspect([&](CDialog& d) {
+        EXPECT_EQ(FieldText(d), "") << "no ConfigPath to fill in";
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_CREATE_OVERWRITE_FILE), BST_CHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_USE_EXISTING_FILE), BST_UNCHECKED);
+        PresetConfigPath(file + '\0');
+      })
+      .Click(IDC_CREATE_OVERWRITE_FILE)
+      .Inspect([&](CDialog& d) { EXPECT_EQ(FieldText(d), file) << "clicking the selected mode runs the rule again"; })
+      .Type(IDC_CONFIG_PATH, missing)
+      .Click(IDC_CREATE_OVERWRITE_FILE)
+      .Inspect([&](CDialog& d) { EXPECT_EQ(FieldText(d), missing) << "a path in the field is kept"; })
+      .Command(IDOK);
+  Run({file});
+  ExpectScriptPlayed();
+}
+
+// ---------------------------------------------------------------- entries
+
+struct EntryCase {
+  const char* label;
+  std::string user, system;
+  bool cancel;
+  std::vector<UINT> errorLines;  // lines of the error box; empty: no box
+  std::vector<std::string> items;
+};
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.label; }
+
+const EntryCase kEntryCases[] = {
+    {"BothEmptyListsBoth", "", "", false, {IDS_USER_NAME_EMPTY, IDS_SYSTEM_NAME_EMPTY}, {}},
+    {"SystemEmptyListsOnlyIt", "ops", "", false, {IDS_SYSTEM_NAME_EMPTY}, {}},
+    {"UserEmptyListsOnlyIt", "", "hostA", false, {IDS_USER_NAME_EMPTY}, {}},
+    {"BlanksAreNames", " ", " ", false, {}, {" @ "}},
+    {"TextIsKeptAsTyped", " Ops.Admin", "host%s%%B ", false, {}, {" Ops.Admin@host%s%%B "}},
+    {"CancelAddsNothing", "ops", "hostA", true, {}, {}},
+};
+
+class EntryDialogTest : public RosterSeedTest, public testing::WithParamInterface<EntryCase> {};
+
+TEST_P(EntryDialogTest, ValidatesAndComposesTheEntry) {
+  const EntryCase& c = GetParam();
+  host_.Click(IDC_ADD_USER).Type(IDC_USER_NAME, c.user).Type(IDC_SYSTEM_NAME, c.system);
+  host_.Click(c.cancel ? IDCANCEL : IDOK);
+  if (!c.errorLines.empty()) {
+    host_.Inspect([](CDialog& d) { EXPECT_EQ(d.Template().caption, "Add Privileged User") << "it stays open"; });
+    host_.Command(IDCANCEL);  // Esc closes the entry dialog
+  }
+  const std::vector<std::string> items = c.items;
+  host_.Inspect([items](CDialog& d) { EXPECT_EQ(ListItems(d), items); }).Command(IDOK);
+  Run({});
+  ExpectScriptPlayed();
+
+  if (c.errorLines.empty()) {
+    EXPECT_TRUE(host_.boxes().empty());
+  } else {
+    std::string expected = Text(IDS_ENTRY_ERRORS_HEAD);
+    for (UINT line : c.errorLines) expected += Text(line) + "\r\n";
+    ASSERT_EQ(host_.boxes().size(), 1u);
+    EXPECT_EQ(host_.boxes()[0].text, expected);
+    EXPECT_EQ(host_.boxes()[0].flags, MB_OK | MB_ICONERROR);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EntryDialogTest, testing::ValuesIn(kEntryCases),
+                         [](const testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.label); });
+
+TEST_F(RosterSeedTest, RemoveTakesOnlyTheSelectedEntry) {
+  const std::string path = dir_ + "/agent.cfg";
+  AddUser("a", "h1");
+  AddUser("b", "h2");
+  AddUser("c", "h3");
+  host_.Click(IDC_REMOVE_USER)
+      .Inspect([](CDialog& d) { EXPECT_EQ(ListItems(d).size(), 3u) << "nothing selected, nothing removed"; })
+      .Select(IDC_USER_LIST, 1)
+      .Click(IDC_REMOVE_USER)
+      .Click(IDC_REMOVE_USER)
+      .Click(IDC_WRITE_CONFIG);
+  Run({path});
+  ExpectScriptPlayed();
+  EXPECT_EQ(FileBytes(path), kDefaultBlock + "user a@h1\r\nuser c@h3\r\n");
+}
+
+// ---------------------------------------------------------------- other commands
+
+TEST_F(RosterSeedTest, BrowseReplacesThePathAndCancellingEmptiesIt) {
+  const std::string file = dir_ + "/agent.cfg";
+  const std::string chosen = dir_ + "/chosen.cfg";
+  WriteFile(file, "x\r\n");
+  host_.Choose("").Choose(chosen);
+  host_.Click(IDC_BROWSE)
+      .Inspect([](CDialog& d) {
+        EXPECT_EQ(FieldText(d), "");
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_USE_EXISTING_FILE), BST_CHECKED) << "the mode is not re-evaluated";
+      })
+      .Click(IDC_BROWSE)
+      .Inspect([&](CDialog& d) { EXPECT_EQ(FieldText(d), chosen); })
+      .Command(IDOK);
+  Run({file});
+  ExpectScriptPlayed();
+}
+
+TEST_F(RosterSeedTest, EscCloseRequestAndHelpNeverEndTheMainDialog) {
+  const std::string path = dir_ + "/agent.cfg";
+  AddUser("ops", "hostA");
+  bool stillOpen = false;
+  host_.Command(IDCANCEL).Close().HelpKey().Click(IDC_HELP_BUTTON).Inspect([&](CDialog& d) {
+    stillOpen = d.Template().caption == "Initialize Privileged User List";
+    EXPECT_EQ(ListItems(d).size(), 1u);
+  });
+  host_.Command(IDOK);  // the framework's standard accept ends it, writing nothing
+  Run({path});
+  ExpectScriptPlayed();
+  EXPECT_TRUE(stillOpen);
+  ASSERT_EQ(host_.boxes().size(), 2u) << "one help box for the key, one for the button";
+  for (const auto& box : host_.boxes()) EXPECT_NE(box.text.find("61679"), std::string::npos) << box.text;
+  EXPECT_EQ(FileBytes(path), std::nullopt);
+  EXPECT_EQ(StoredConfigPath(), std::nullopt);
+}
+
+}  // namespace
