@@ -13,7 +13,11 @@ alertcast=$PWD/$build/alertcast/alertcast
 snmptrapd=$(command -v snmptrapd || echo /usr/sbin/snmptrapd)
 runs=${RUNS:-300}
 
-work=$(mktemp -d /tmp/alertcast-bench-XXXXXX)
+# snmptrap saves its persistent state with fsync on every run; keeping that folder in memory
+# (/dev/shm where there is one) times its processing rather than the disk.
+tmp=/tmp
+[ -d /dev/shm ] && [ -w /dev/shm ] && tmp=/dev/shm
+work=$(mktemp -d "$tmp/alertcast-bench-XXXXXX")
 receiver_pid=
 cleanup() {
   if [ -n "$receiver_pid" ]; then kill "$receiver_pid" 2>/dev/null || true; wait "$receiver_pid" 2>/dev/null || true; fi
