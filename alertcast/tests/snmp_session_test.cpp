@@ -194,7 +194,22 @@ TEST(SnmpSessionTest, IPv6DestinationIsATransportFailure) {
 }
 
 TEST(SnmpSessionTest, NoFreeDescriptorMeansResourceUnavailable) {
-  EXPECT_EXIT(openWithoutAFreeDescriptor(), testing::ExitedWithCode(0), "");
+  // The library says nothing about the refusal on standard error.
+  EXPECT_EXIT(openWithoutAFreeDescriptor(), testing::ExitedWithCode(0), "^$");
+}
+
+// Port 0 is no destination: the socket refuses the datagram, and the library stays silent.
+[[noreturn]] void sendToPortZero() {
+  Endpoint destination;
+  destination.address = {127, 0, 0, 1};
+  destination.port = 0;
+  SnmpSession session;
+  const bool opened = session.open(destination) == kSnmpSuccess;
+  std::_Exit(opened && session.send(workedExample()) == kSnmpTransportFailed ? 0 : 1);
+}
+
+TEST(SnmpSessionTest, RefusedDatagramIsATransportFailure) {
+  EXPECT_EXIT(sendToPortZero(), testing::ExitedWithCode(0), "^$");
 }
 
 TEST(SnmpStatusTest, TextsOfEveryStatus) {
