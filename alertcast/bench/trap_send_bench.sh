@@ -13,15 +13,16 @@ alertcast=$PWD/$build/alertcast/alertcast
 snmptrapd=$(command -v snmptrapd || echo /usr/sbin/snmptrapd)
 runs=${RUNS:-300}
 
-# snmptrap saves its persistent state with fsync on every run; keeping that folder in memory
-# (/dev/shm where there is one) times its processing rather than the disk.
-tmp=/tmp
-[ -d /dev/shm ] && [ -w /dev/shm ] && tmp=/dev/shm
-work=$(mktemp -d "$tmp/alertcast-bench-XXXXXX")
+work=$(mktemp -d /tmp/alertcast-bench-XXXXXX)
+# snmptrap saves its persistent state (fsync included) on every run. It is timed twice: with
+# that folder on disk, as it runs by default, and in memory (/dev/shm), which times its
+# processing rather than the disk.
+memory=$work
+[ -d /dev/shm ] && [ -w /dev/shm ] && memory=$(mktemp -d /dev/shm/alertcast-bench-XXXXXX)
 receiver_pid=
 cleanup() {
   if [ -n "$receiver_pid" ]; then kill "$receiver_pid" 2>/dev/null || true; wait "$receiver_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
+  rm -rf "$work" "$memory"
 }
 trap cleanup EXIT
 
@@ -38,24 +39,30 @@ ours="$alertcast 127.0.0.1:$port -f 192.0.2.20 -h hostA -d disk12 -n 417 -e Disk
 # with its persistent files kept in the temporary folder.
 args="-v 1 -c vidava 127.0.0.1:$port $e 192.0.2.20 6 6 0 $e.1.4.3 s hostA $e.1.4.4 s disk12 $e.1.4.5 s 417 $e.1.4.6 s Disk_failed $e.1.4.7 s array7"
 theirs="snmptrap $args"
-theirs_no_mibs="snmptrap -m '' $args"
-export SNMP_PERSISTENT_DIR=$work
+mkdir -p "$work/state"
+# The floor: a program that does nothing but is linked against the same Net-SNMP library
+# (which brings libssl and libcrypto with it).
+echo 'int main(void) { return 0; }' > "$work/floor.c"
+cc -O2 "$work/floor.c" -o "$work/floor" -Wl,--no-as-needed $(pkg-config --libs netsnmp)
 
-hyperfine -N --warmup 20 --runs "$runs" --export-json "$work/times.json" \
-  --command-name alertcast "$ours" --command-name snmptrap "$theirs" \
-  --command-name "snmptrap -m ''" "$theirs_no_mibs"
-
-python3 - "$work/times.json" <<'PY'
+for state in "$work/state" "$memory"; do
+  where="state on disk"
+  [ "$state" = "$memory" ] && where="state in memory"
+  echo "=== snmptrap with its $where ($state)"
+  SNMP_PERSISTENT_DIR=$state hyperfine -N --warmup 20 --runs "$runs" \
+    --export-json "$work/times.json" --command-name alertcast "$ours" --command-name snmptrap "$theirs" \
+    --command-name "empty program linked to libnetsnmp" "$work/floor"
+  python3 - "$work/times.json" "$where" <<'PY'
 import json, sys
 results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-ours = results["alertcast"]["median"]
-for name, r in results.items():
-    print(f"median {name:<16} {r['median'] * 1000:7.2f} ms   ratio to alertcast {r['median'] / ours:5.2f}")
-print(f"alertcast / snmptrap median ratio: {ours / results['snmptrap']['median']:.2f}")
+ours, theirs = results["alertcast"]["median"], results["snmptrap"]["median"]
+floor = results["empty program linked to libnetsnmp"]["median"]
+print(f"medians ({sys.argv[2]}): alertcast {ours * 1000:.2f} ms, snmptrap {theirs * 1000:.2f} ms, "
+      f"ratio {ours / theirs:.2f}; empty program linked to libnetsnmp {floor * 1000:.2f} ms")
 PY
+done
 
 peak() { /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -1; }
-echo "peak resident memory alertcast:       $(peak $ours) KiB"
-echo "peak resident memory snmptrap:        $(peak $theirs) KiB"
-echo "peak resident memory snmptrap -m '':  $(peak snmptrap -m '' $args) KiB"
+echo "peak resident memory alertcast: $(peak $ours) KiB"
+echo "peak resident memory snmptrap:  $(SNMP_PERSISTENT_DIR=$memory peak $theirs) KiB"
 echo "traps received: $(grep -c '^TRAP' "$work/trapd.log")"

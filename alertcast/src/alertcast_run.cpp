@@ -1,6 +1,7 @@
 #include "alertcast_run.h"
 
 #include <chrono>
+#include <string>
 
 #include "command_line.h"
 #include "network_address.h"
@@ -11,14 +12,24 @@
 
 namespace alertcast {
 
-int runAlertcast(int argc, const char* const* argv, Settings& settings, std::ostream& out) {
+namespace {
+
+// Writes the pieces of one message and flushes, so each line is out as soon as it is complete.
+void say(std::FILE* out, std::initializer_list<const char*> pieces) {
+  for (const char* piece : pieces) std::fputs(piece, out);
+  std::fflush(out);
+}
+
+}  // namespace
+
+int runAlertcast(int argc, const char* const* argv, Settings& settings, std::FILE* out) {
   const char* programName = argc > 0 ? argv[0] : nullptr;
   switch (parseCommandLine(argc, argv, settings)) {
     case CommandLine::NoArguments:
-      out << usageText(programName) << std::flush;
+      say(out, {usageText(programName).c_str()});
       return 0;
     case CommandLine::Malformed:
-      out << usageText(programName) << std::flush;
+      say(out, {usageText(programName).c_str()});
       return -1;
     case CommandLine::Ready:
       break;
@@ -26,7 +37,7 @@ int runAlertcast(int argc, const char* const* argv, Settings& settings, std::ost
 
   const std::optional<Endpoint> destination = resolveDestination(settings.destination);
   if (!destination) {
-    out << "Invalid Address or DNS Name, " << argv[1] << "\n" << std::flush;
+    say(out, {"Invalid Address or DNS Name, ", argv[1], "\n"});
     return 0;
   }
   const char* trapIdentifier = trapIdentifierForSeverity(settings.severity);
@@ -34,7 +45,7 @@ int runAlertcast(int argc, const char* const* argv, Settings& settings, std::ost
   SnmpSession session;
   const int openStatus = session.open(*destination);
   if (openStatus != kSnmpSuccess) {
-    out << "SNMP Session Create Fail, " << snmpStatusText(openStatus) << "\n" << std::flush;
+    say(out, {"SNMP Session Create Fail, ", snmpStatusText(openStatus), "\n"});
     return 0;
   }
 
@@ -44,7 +55,7 @@ int runAlertcast(int argc, const char* const* argv, Settings& settings, std::ost
       composeTrap(settings, trapIdentifier, agentAddress,
                   trapTimeStamp(std::chrono::system_clock::now()));
   const int sendStatus = session.send(message);
-  out << "SNMP Trap Send Status = " << snmpStatusText(sendStatus) << "\n" << std::flush;
+  say(out, {"SNMP Trap Send Status = ", snmpStatusText(sendStatus), "\n"});
   return 0;
 }
 

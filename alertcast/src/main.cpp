@@ -1,4 +1,4 @@
-#include <iostream>
+#include <cstdio>
 
 #include "alertcast_run.h"
 #include "settings.h"
@@ -9,5 +9,5 @@ alertcast::Settings g_settings;
 }  // namespace
 
 int main(int argc, char** argv) {
-  return alertcast::runAlertcast(argc, argv, g_settings, std::cout);
+  return alertcast::runAlertcast(argc, argv, g_settings, stdout);
 }
