@@ -1,6 +1,8 @@
 #include "alertcast_run.h"
 
 #include <chrono>
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "command_line.h"
