@@ -32,3 +32,4 @@ echo "(exit status $status)"
 for _ in $(seq 100); do grep -q 'bindings:' "$work/trapd.log" && break; sleep 0.05; done
 sleep 0.1
 sed -n '/^receiver got:/,$p' "$work/trapd.log" | grep -v 'Stopped\|^Stopping'
+echo "(snmptrapd shows a v1 specific-trap as the last sub-identifier of its trap OID: .6 is 6)"
