@@ -30,16 +30,16 @@ TEST_P(SplitUdpAddressTest, FindsHostAndNonZeroPort) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SplitUdpAddressTest,
-    testing::Values(SplitCase{"192.0.2.10:1162", "192.0.2.10", 1162},
-                    SplitCase{"192.0.2.10/1162", "192.0.2.10", 1162},
+    testing::Values(SplitCase{"127.0.0.1:1162", "127.0.0.1", 1162},
+                    SplitCase{"127.0.0.1/1162", "127.0.0.1", 1162},
                     SplitCase{"station.example:65535", "station.example", 65535},
                     SplitCase{"::1/1162", "::1", 1162}, SplitCase{"[::1]:1162", "::1", 1162},
-                    SplitCase{"192.0.2.10", std::nullopt, 0},
-                    SplitCase{"192.0.2.10:0", std::nullopt, 0},
-                    SplitCase{"192.0.2.10/0", std::nullopt, 0},
-                    SplitCase{"192.0.2.10:65536", std::nullopt, 0},
-                    SplitCase{"192.0.2.10:", std::nullopt, 0},
-                    SplitCase{"192.0.2.10:16x", std::nullopt, 0},
+                    SplitCase{"127.0.0.1", std::nullopt, 0},
+                    SplitCase{"127.0.0.1:0", std::nullopt, 0},
+                    SplitCase{"127.0.0.1/0", std::nullopt, 0},
+                    SplitCase{"127.0.0.1:65536", std::nullopt, 0},
+                    SplitCase{"127.0.0.1:", std::nullopt, 0},
+                    SplitCase{"127.0.0.1:16x", std::nullopt, 0},
                     SplitCase{":162", std::nullopt, 0}, SplitCase{"::1", std::nullopt, 0},
                     SplitCase{"[::1]", std::nullopt, 0}, SplitCase{"", std::nullopt, 0}));
 
