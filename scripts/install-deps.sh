@@ -11,7 +11,7 @@ packages=(
   # ParcelKit
   zlib1g-dev libminizip-dev zip unzip libarchive-tools python3
   # alertcast
-  libsnmp-dev snmptrapd snmp
+  libsnmp-dev snmptrapd snmp time
   # RosterSeed
   libnewt-dev tmux
   # svcwright

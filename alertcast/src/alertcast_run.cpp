@@ -1,0 +1,64 @@
+#include "alertcast_run.h"
+
+#include <chrono>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "command_line.h"
+#include "network_address.h"
+#include "severity.h"
+#include "snmp_session.h"
+#include "snmp_status.h"
+#include "trap_composer.h"
+
+namespace alertcast {
+
+namespace {
+
+// Writes the pieces of one message and flushes, so each line is out as soon as it is complete.
+void say(std::FILE* out, std::initializer_list<const char*> pieces) {
+  for (const char* piece : pieces) std::fputs(piece, out);
+  std::fflush(out);
+}
+
+}  // namespace
+
+int runAlertcast(int argc, const char* const* argv, Settings& settings, std::FILE* out) {
+  const char* programName = argc > 0 ? argv[0] : nullptr;
+  switch (parseCommandLine(argc, argv, settings)) {
+    case CommandLine::NoArguments:
+      say(out, {usageText(programName).c_str()});
+      return 0;
+    case CommandLine::Malformed:
+      say(out, {usageText(programName).c_str()});
+      return -1;
+    case CommandLine::Ready:
+      break;
+  }
+
+  const std::optional<Endpoint> destination = resolveDestination(settings.destination);
+  if (!destination) {
+    say(out, {"Invalid Address or DNS Name, ", argv[1], "\n"});
+    return 0;
+  }
+  const char* trapIdentifier = trapIdentifierForSeverity(settings.severity);
+
+  SnmpSession session;
+  const int openStatus = session.open(*destination);
+  if (openStatus != kSnmpSuccess) {
+    say(out, {"SNMP Session Create Fail, ", snmpStatusText(openStatus), "\n"});
+    return 0;
+  }
+
+  const std::optional<Ipv4Address> source = resolveIpv4Address(settings.source);
+  const Ipv4Address agentAddress = isUsableAgentAddress(source) ? *source : localHostAddress();
+  const TrapMessage message =
+      composeTrap(settings, trapIdentifier, agentAddress,
+                  trapTimeStamp(std::chrono::system_clock::now()));
+  const int sendStatus = session.send(message);
+  say(out, {"SNMP Trap Send Status = ", snmpStatusText(sendStatus), "\n"});
+  return 0;
+}
+
+}  // namespace alertcast

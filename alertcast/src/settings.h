@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+
+namespace alertcast {
+
+// The nine settings of one run. The option parser fills them once and the trap composer
+// reads them once. Copied settings live in fixed buffers; a value longer than its buffer
+// keeps its first (size - 1) characters, so a copied setting never overflows. Referenced
+// settings point into the process's argument vector; nullptr means the option was absent.
+struct Settings {
+  static constexpr std::size_t kLongBuffer = 1024;
+  static constexpr std::size_t kShortBuffer = 512;
+
+  char destination[kLongBuffer] = {};
+  char source[kLongBuffer] = {};    // -f
+  char community[kShortBuffer] = {};  // -c
+  char host[kLongBuffer] = {};      // -h
+  char eventNumber[kShortBuffer] = {};  // -n
+  const char* device = nullptr;        // -d
+  const char* eventText = "";          // -e
+  const char* storageSystem = nullptr;  // -s
+  const char* severity = nullptr;      // -t
+};
+
+}  // namespace alertcast

@@ -1,0 +1,31 @@
+#include "snmp_status.h"
+
+namespace alertcast {
+
+namespace {
+
+struct StatusRow {
+  int status;
+  const char* text;
+};
+
+constexpr StatusRow kStatusTexts[] = {
+    {kSnmpSuccess, "Success"},
+    {kSnmpTooBig, "SNMP: Response PDU Too Big"},
+    {kSnmpResourceUnavailable, "SNMP++: Resource unavailable"},
+    {kSnmpTransportUnsupported, "SNMP++: Transport is not supported"},
+    {kSnmpTransportInUse, "SNMP++: Transport is in use"},
+    {kSnmpTransportFailed, "SNMP++: Transport operation failed"},
+};
+
+}  // namespace
+
+const char* snmpStatusText(int status) {
+  for (const StatusRow& row : kStatusTexts) {
+    if (row.status == status) return row.text;
+  }
+  // Only the statuses above are ever produced; any other is a transport failure.
+  return snmpStatusText(kSnmpTransportFailed);
+}
+
+}  // namespace alertcast
