@@ -47,15 +47,21 @@ constexpr Table table(const char* name, const Entry (&e)[N]) {
 std::mutex gMutex;
 Table gTables[] = {table("WIN", kWin),   table("RTLD", kRtld), table("DNS", kDns),
                    table("PIPE", kPipe), table("BNUM", kBnum), table("CRPT", kCrpt)};
-std::string gOrder;
+// Reached through a function so that it is ready whenever a loader calls an
+// init, even before this file's own static initialisation has run.
+std::string& initOrder() {
+  static std::string order;
+  return order;
+}
 
 void ready(const char* name) {
   std::lock_guard<std::mutex> lock(gMutex);
   for (Table& t : gTables) {
     if (std::strcmp(t.name, name) == 0) t.ready = true;
   }
-  if (!gOrder.empty()) gOrder += ' ';
-  gOrder += name;
+  std::string& order = initOrder();
+  if (!order.empty()) order += ' ';
+  order += name;
 }
 
 }  // namespace
@@ -73,7 +79,7 @@ const char* rtb_error_tables_initialized(void) {
   // A copy per thread, so a later init cannot move the text under the caller.
   thread_local std::string copy;
   std::lock_guard<std::mutex> lock(gMutex);
-  copy = gOrder;
+  copy = initOrder();
   return copy.c_str();
 }
 

@@ -8,7 +8,12 @@
 namespace {
 
 std::mutex gSinkMutex;
-VNTLog::Sink gSink;  // empty: the default sink
+
+// Reached through a function so that records made while libraries load find it ready.
+VNTLog::Sink& installedSink() {
+  static VNTLog::Sink sink;  // empty: the default sink
+  return sink;
+}
 
 const char* severityName(VantoTraceLog::Severity s) {
   switch (s) {
@@ -54,8 +59,9 @@ void VNTLog::log(const VNTString& tag, const VNTString& detail, VantoTraceLog::S
                  VantoTraceLog::Verbosity verbosity, unsigned code, unsigned channel) {
   VNTLogRecord record{tag, detail, severity, verbosity, code, channel};
   std::lock_guard<std::mutex> lock(gSinkMutex);
-  if (gSink) {
-    gSink(record);
+  VNTLog::Sink& sink = installedSink();
+  if (sink) {
+    sink(record);
   } else {
     defaultSink(record);
   }
@@ -63,8 +69,8 @@ void VNTLog::log(const VNTString& tag, const VNTString& detail, VantoTraceLog::S
 
 VNTLog::Sink VNTLog::setSink(Sink sink) {
   std::lock_guard<std::mutex> lock(gSinkMutex);
-  Sink previous = std::move(gSink);
-  gSink = std::move(sink);
+  Sink previous = std::move(installedSink());
+  installedSink() = std::move(sink);
   return previous;
 }
 
