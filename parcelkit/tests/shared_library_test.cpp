@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "parcelkit/ParcelKit.h"
 #include "parcelkit/VNTUnzipper.h"
+#include "vantoutilities/VNTLog.h"
 
 namespace {
 
@@ -33,11 +35,13 @@ TEST_F(SharedLibraryTest, ExportsItsInterfaceOnly) {
            "_ZN11VNTUnzipper10searchFileE9VNTStringRS0_Rj",      // VNTUnzipper::searchFile
            "_ZN18VNTBoundsExceptionC1Ev",                        // VNTBoundsException()
            "_ZN13VNTSmrPtrImplaSERKS_",                          // VNTSmrPtrImpl::operator=
+           // The one log of the process, shared with the caller's copy.
+           "_ZN6VNTLog3logERK9VNTStringS2_N13VantoTraceLog8SeverityENS3_9VerbosityEjj",
        }) {
     EXPECT_NE(::dlsym(handle_, exported), nullptr) << exported;
   }
   for (const char* hidden : {
-           "_ZN6VNTLog3logERK9VNTStringS2_N13VantoTraceLog8SeverityENS3_9VerbosityEjj",  // VNTLog::log
+           "_ZN9VNTString4trimEPKc",  // VNTString::trim
            "_ZN8platform10deleteFileERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
            "rtb_si_atomic_increment",
        }) {
@@ -60,6 +64,15 @@ TEST(SharedLibraryCallerTest, CallsThroughTheLibrary) {
   } catch (const VantoBaseException& e) {
     EXPECT_EQ(e.getMessage().str(), "Out of Bounds");
   }
+}
+
+TEST(SharedLibraryCallerTest, CallerSinkReceivesTheLibrarysRecords) {
+  std::vector<std::string> seen;
+  VNTLog::Sink previous = VNTLog::setSink([&](const VNTLogRecord& r) { seen.push_back(r.text()); });
+  VNTUnzipper unzipper;
+  EXPECT_FALSE(unzipper.openZip("/nonexistent-folder-of-parcelkit/x.pbu"));
+  VNTLog::setSink(std::move(previous));
+  EXPECT_EQ(seen, (std::vector<std::string>{"NDU: unzOpen failed for/nonexistent-folder-of-parcelkit/x.pbu"}));
 }
 
 }  // namespace

@@ -44,8 +44,6 @@ void defaultSink(const VNTLogRecord& record) {
 
 }  // namespace
 
-const unsigned VNTLog::CIMOMLOG = 2;
-
 std::string VNTLogRecord::text() const {
   const std::string& t = tag.str();
   const std::string& d = detail.str();

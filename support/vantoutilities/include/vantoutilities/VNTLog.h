@@ -5,6 +5,10 @@
 // channel. The record goes to the sink in force: by default one line per
 // record on standard error, or appended to the file that the environment
 // variable VANTO_LOG_FILE names; a caller installs its own sink with setSink.
+//
+// There is one log per process: the class keeps default visibility, so a shared
+// library that takes this static library in hands out the same log as its
+// caller's copy (the dynamic linker binds both to one definition).
 #pragma once
 
 #include <functional>
@@ -26,12 +30,12 @@ struct VNTLogRecord {
   std::string text() const;
 };
 
-class VNTLog {
+class __attribute__((visibility("default"))) VNTLog {
  public:
   using Sink = std::function<void(const VNTLogRecord&)>;
 
   // The channel of the agent's management-service records.
-  static const unsigned CIMOMLOG;
+  static constexpr unsigned CIMOMLOG = 2;
 
   static void log(const VNTString& tag, const VNTString& detail, VantoTraceLog::Severity severity,
                   VantoTraceLog::Verbosity verbosity, unsigned code, unsigned channel);
