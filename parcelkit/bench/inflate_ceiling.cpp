@@ -1,19 +1,21 @@
 // The ceiling for extraction speed: inflate every entry of an archive through
 // minizip and throw the bytes away, writing nothing.
-// usage: parcelkit_inflate_ceiling ARCHIVE   (prints the bytes inflated)
+// usage: parcelkit_inflate_ceiling ARCHIVE [READ_SIZE]   (prints the bytes inflated)
 #include <minizip/unzip.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: parcelkit_inflate_ceiling ARCHIVE\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: parcelkit_inflate_ceiling ARCHIVE [READ_SIZE]\n");
     return 2;
   }
   unzFile zip = unzOpen(argv[1]);
   if (!zip) return 1;
-  std::vector<char> buffer(1 << 16);
+  // An optional second argument sets the read size (default 64 KiB).
+  std::vector<char> buffer(argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1 << 16);
   unsigned long long total = 0;
   int status = 0;
   for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {

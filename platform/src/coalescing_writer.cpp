@@ -4,7 +4,8 @@
 
 namespace platform {
 
-CoalescingWriter::CoalescingWriter(File& file, std::size_t capacity) : file_(file), buffer_(capacity ? capacity : 1) {}
+CoalescingWriter::CoalescingWriter(File& file, std::size_t capacity)
+    : file_(file), buffer_(new char[capacity ? capacity : 1]), capacity_(capacity ? capacity : 1) {}
 
 Win32Error CoalescingWriter::writeOut(const char* data, std::size_t size) {
   std::size_t done = 0;
@@ -18,14 +19,14 @@ Win32Error CoalescingWriter::writeOut(const char* data, std::size_t size) {
 Win32Error CoalescingWriter::write(const void* data, std::size_t size) {
   if (error_ != kErrorSuccess) return error_;
   const char* p = static_cast<const char*>(data);
-  if (used_ + size <= buffer_.size()) {
-    std::memcpy(buffer_.data() + used_, p, size);
+  if (used_ + size <= capacity_) {
+    std::memcpy(buffer_.get() + used_, p, size);
     used_ += size;
     return kErrorSuccess;
   }
   if (Win32Error e = flush()) return e;
-  if (size >= buffer_.size()) return writeOut(p, size);  // too big to be worth copying
-  std::memcpy(buffer_.data(), p, size);
+  if (size >= capacity_) return writeOut(p, size);  // too big to be worth copying
+  std::memcpy(buffer_.get(), p, size);
   used_ = size;
   return kErrorSuccess;
 }
@@ -35,7 +36,7 @@ Win32Error CoalescingWriter::flush() {
   if (used_ == 0) return kErrorSuccess;
   const std::size_t n = used_;
   used_ = 0;
-  return writeOut(buffer_.data(), n);
+  return writeOut(buffer_.get(), n);
 }
 
 }  // namespace platform

@@ -8,7 +8,8 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+#include <cstdint>
+#include <memory>
 
 #include "platform/file.h"
 #include "platform/win32_error.h"
@@ -38,7 +39,8 @@ class CoalescingWriter {
   Win32Error writeOut(const char* data, std::size_t size);
 
   File& file_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;  // left uninitialised: only written bytes are read
+  std::size_t capacity_;
   std::size_t used_ = 0;
   std::uint64_t written_ = 0;
   Win32Error error_ = kErrorSuccess;
