@@ -275,21 +275,24 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
   }
   bool ok = true;
   {
+    // Each 2048-byte read lands straight in the writer's buffer; the writer
+    // sends the buffer to disk when it fills.
     platform::CoalescingWriter writer(out);
-    char buffer[kReadSize];
     for (;;) {
-      int n = unzReadCurrentFile(zip, buffer, kReadSize);
+      char* space = nullptr;
+      if (platform::Win32Error e = writer.reserve(kReadSize, space)) {
+        logWriteError(target, e);
+        ok = false;
+        break;
+      }
+      int n = unzReadCurrentFile(zip, space, kReadSize);
       if (n == 0) break;
       if (n < 0) {
         logNdu("NDU: ", VNTString("Read error in ") + name.c_str());
         ok = false;
         break;
       }
-      if (platform::Win32Error e = writer.write(buffer, static_cast<std::size_t>(n))) {
-        logWriteError(target, e);
-        ok = false;
-        break;
-      }
+      writer.commit(static_cast<std::size_t>(n));
     }
     if (ok) {
       if (platform::Win32Error e = writer.flush()) {

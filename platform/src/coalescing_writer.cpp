@@ -31,6 +31,16 @@ Win32Error CoalescingWriter::write(const void* data, std::size_t size) {
   return kErrorSuccess;
 }
 
+Win32Error CoalescingWriter::reserve(std::size_t size, char*& space) {
+  if (error_ != kErrorSuccess) return error_;
+  if (size > capacity_) return kErrorInvalidParameter;
+  if (capacity_ - used_ < size) {
+    if (Win32Error e = flush()) return e;
+  }
+  space = buffer_.get() + used_;
+  return kErrorSuccess;
+}
+
 Win32Error CoalescingWriter::flush() {
   if (error_ != kErrorSuccess) return error_;
   if (used_ == 0) return kErrorSuccess;

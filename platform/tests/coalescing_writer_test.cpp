@@ -47,6 +47,30 @@ TEST_F(CoalescingWriterTest, EveryByteArrivesInOrder) {
   EXPECT_EQ(contents(), expected);
 }
 
+TEST_F(CoalescingWriterTest, FillsInPlaceBetweenCopiedPieces) {
+  File f;
+  ASSERT_EQ(f.open(path_, FileAccess::write, FileShare::none, FileDisposition::createAlways), kErrorSuccess);
+  std::string expected;
+  {
+    CoalescingWriter w(f, 100);
+    for (int i = 0; i < 10; ++i) {
+      char* space = nullptr;
+      ASSERT_EQ(w.reserve(30, space), kErrorSuccess);
+      const std::string piece(i % 3 == 0 ? 30 : 17, static_cast<char>('0' + i));
+      piece.copy(space, piece.size());
+      w.commit(piece.size());
+      expected += piece;
+      ASSERT_EQ(w.write("|", 1), kErrorSuccess);
+      expected += "|";
+    }
+    char* space = nullptr;
+    EXPECT_EQ(w.reserve(101, space), kErrorInvalidParameter);
+    ASSERT_EQ(w.flush(), kErrorSuccess);
+  }
+  ASSERT_EQ(f.close(), kErrorSuccess);
+  EXPECT_EQ(contents(), expected);
+}
+
 TEST_F(CoalescingWriterTest, FailedWriteIsReportedAndSticks) {
   std::ofstream(path_) << "";
   File f;
@@ -58,6 +82,8 @@ TEST_F(CoalescingWriterTest, FailedWriteIsReportedAndSticks) {
   EXPECT_NE(e, kErrorSuccess);
   EXPECT_EQ(w.write("more", 4), e);
   EXPECT_EQ(w.flush(), e);
+  char* space = nullptr;
+  EXPECT_EQ(w.reserve(1, space), e);
   EXPECT_EQ(w.bytesWritten(), 0u);
 }
 

@@ -29,6 +29,13 @@ class CoalescingWriter {
   // written, else the error of the write that failed.
   Win32Error write(const void* data, std::size_t size);
 
+  // Room for `size` more bytes inside the buffer, so that a producer can fill
+  // it in place instead of copying; what is buffered is written out first when
+  // the room is short. Follow with commit(n), n <= size, of the bytes filled.
+  // `size` above the capacity gives kErrorInvalidParameter.
+  Win32Error reserve(std::size_t size, char*& space);
+  void commit(std::size_t size) noexcept { used_ += size; }
+
   // Writes what is buffered.
   Win32Error flush();
 
