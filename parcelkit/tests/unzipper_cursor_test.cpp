@@ -138,6 +138,13 @@ TEST_F(UnzipperCursorTest, OpenCloseAndOutputFolderRules) {
   EXPECT_FALSE(u.unzipTo((tmp_ / "plain").c_str(), false));
   EXPECT_TRUE(log.has("NDU: folder does not exist or cannot be created", (tmp_ / "plain").string()));
 
+  ASSERT_TRUE(u.gotoFile(0));
+  EXPECT_FALSE(u.unzipFile((tmp_ / "plain").c_str(), false));
+  EXPECT_TRUE(log.has("NDU: Cannot created folder ", (tmp_ / "plain").string()));
+  ASSERT_TRUE(u.unzipFile(VNTString(), false));  // a null folder means the output folder
+  EXPECT_EQ(readFile(tmp_ / "bundle" / "readme.txt"), "hello");
+  fs::remove_all(tmp_ / "bundle");
+
   EXPECT_FALSE(u.setOutputFolder((tmp_ / "plain").c_str()));
   ASSERT_TRUE(u.unzip(false));
   EXPECT_TRUE(fs::exists(tmp_ / "bundle" / "readme.txt"));  // the folder stayed as openZip set it
