@@ -21,9 +21,9 @@ METHODS = {"stored": zipfile.ZIP_STORED, "deflated": zipfile.ZIP_DEFLATED, "bzip
 
 
 def main():
-    out, spec = sys.argv[1], json.loads(sys.argv[2])
+    out, entries = sys.argv[1], json.loads(sys.argv[2])
     with zipfile.ZipFile(out, "w") as archive:
-        for entry in spec:
+        for entry in entries:
             info = zipfile.ZipInfo(entry["name"], tuple(entry.get("date", [2020, 1, 2, 3, 4, 6])))
             info.compress_type = METHODS[entry.get("method", "deflated")]
             info.external_attr = entry.get("attr", 0)

@@ -135,13 +135,13 @@ TEST_F(TimeStampTest, LastWriteIsLocalEntryTimeInUtcAndMatchesInfoZip) {
       {"summer", "[2021, 7, 15, 10, 20, 30]", utcOf(2021, 7, 15, 14, 20, 30)},   // EDT, UTC-4
       {"leapday", "[2024, 2, 29, 23, 59, 58]", utcOf(2024, 3, 1, 4, 59, 58)},
   };
-  std::string spec = "[";
+  std::string entries = "[";
   for (const StampCase& c : cases) {
-    if (spec.size() > 1) spec += ",";
-    spec += std::string("{\"name\": \"") + c.label + ".txt\", \"data\": \"x\", \"date\": " + c.date + "}";
+    if (entries.size() > 1) entries += ",";
+    entries += std::string("{\"name\": \"") + c.label + ".txt\", \"data\": \"x\", \"date\": " + c.date + "}";
   }
-  spec += "]";
-  pythonZip(tmp_ / "t.zip", spec);
+  entries += "]";
+  pythonZip(tmp_ / "t.zip", entries);
   ASSERT_EQ(run("unzip -q -o '" + (tmp_ / "t.zip").string() + "' -d '" + (tmp_ / "ref").string() + "'"), 0);
   ASSERT_TRUE(VNTUnzipper::unzip((tmp_ / "t.zip").c_str(), (tmp_ / "out").c_str(), false));
   for (const StampCase& c : cases) {
