@@ -1,0 +1,108 @@
+// VNTUnzipper: opens one zip archive (a package bundle), walks and describes its
+// entries and extracts them into a folder, each file with the entry's time stamp.
+//
+// Every operation reports failure by returning false (0 for counts); none
+// throws. openZip, both unzip operations, unzipTo and unzipFile log each step
+// through VNTLog::log with a tag text that begins "NDU:". Paths use this
+// platform's separator; inside entry names '\' separates too.
+//
+// Extraction is confined to the target folder: an entry whose name is absolute,
+// starts with a drive designator or has a ".." element is refused and logged.
+// Only stored (0) and deflated (8) entries without encryption are extracted;
+// others fail before anything is written. A CRC mismatch fails the entry. Paths
+// longer than 259 characters fail cleanly. A failed extraction keeps what was
+// written before the failure.
+//
+// Copies share one archive handle and one entry cursor; the archive is closed
+// when the last copy closes it or is destroyed. One unzipper and its copies
+// serve one thread at a time.
+#pragma once
+
+#include <memory>
+
+#include "parcelkit/ParcelKitExport.h"
+#include "parcelkit/UZ_FileInfo.h"
+#include "parcelkit/VNTNameList.h"
+#include "vantoutilities/VNTString.h"
+
+struct VNTUnzipperArchive;
+
+class PARCELKIT_API VNTUnzipper {
+ public:
+  VNTUnzipper();
+  // As the default, then openZip(archive); the outcome shows in later calls.
+  explicit VNTUnzipper(VNTString archive);
+  VNTUnzipper(const VNTUnzipper& other);
+  // Takes the other's archive and output folder; this unzipper's own share of
+  // its previous archive is released (closing it when no other copy holds it).
+  VNTUnzipper& operator=(const VNTUnzipper& other);
+  virtual ~VNTUnzipper();
+
+  // Closes any open archive, then opens `archive`; the output folder becomes the
+  // archive's full path without its extension. An archive of just an end record
+  // (no entries) opens as an empty archive.
+  bool openZip(VNTString archive);
+  // False when no archive was open or closing it failed; the output folder is
+  // emptied in every case.
+  bool closeZip();
+
+  // False, changing nothing, when `folder` names an existing non-folder; else
+  // keeps its first 259 characters and creates it.
+  bool setOutputFolder(VNTString folder);
+
+  // Extracts every entry into the output folder.
+  bool unzip(bool flatten);
+  // Opens `archive`, extracts every entry into `folder`, closes.
+  static bool unzip(VNTString archive, VNTString folder, bool flatten);
+  // Extracts every entry into `folder`, stopping at the first entry that fails.
+  bool unzipTo(VNTString folder, bool flatten);
+  // Extracts the current entry; a null folder means the output folder. With
+  // flatten a file lands in the folder under its bare name; folder entries keep
+  // their stored path either way.
+  bool unzipFile(VNTString folder, bool flatten);
+
+  unsigned getFileCount();
+  bool getFileInfo(UZ_FileInfo& info);
+  // Makes the entry at a zero-based index current, then reads it.
+  bool getFileInfo(unsigned index, UZ_FileInfo& info);
+
+  // Move to the first (next) entry; with an extension (without its dot, any
+  // letter case) keep moving until an entry with that extension is current.
+  // False when the entries run out, the last entry then staying current.
+  bool gotoFirstFile(const char* extension);
+  bool gotoNextFile(const char* extension);
+  bool gotoFile(unsigned index);
+
+  // Creates `folder` and every missing folder above it; true when it exists as a folder.
+  bool createFolder(VNTString folder);
+
+  static bool deleteFile(VNTString path);
+  // ".pbu" (letter case counts).
+  static bool isZipFile(VNTString path);
+  // ".ndu", ".ena", ".upf" (letter case counts).
+  static bool isNDUFile(VNTString path);
+  // The bare names that match `pattern` (wildcards * and ? in its last element),
+  // folders and "." and ".." included, in the order the search reports them.
+  // Failure to start the search: empty list, code 0x5502 and "GetFirstFile
+  // failed, error was " with the system error number in base 16. Nothing
+  // found: code 0x5503 and "Can not find file -- " with the pattern. On success
+  // the error arguments are left untouched.
+  static VNTSmrPtr<VNTValSlist<VNTString>> searchFile(VNTString pattern, VNTString& errorText,
+                                                      unsigned& errorCode);
+
+ protected:
+  // Creates the folders above `path`; false for a path without a separator.
+  bool createFilePath(const char* path);
+  // Gives `path` the MS-DOS local time `dosDateTime` (date high, time low),
+  // converted to UTC, as last-write time (and creation time where the platform
+  // can set it), keeping its last-access time.
+  bool setFileModTime(const char* path, unsigned long dosDateTime);
+
+ private:
+  bool isOpen() const;
+  bool seekExtension(const char* extension);
+  bool extractCurrent(const UZ_FileInfo& info, const VNTString& folder, bool flatten);
+
+  std::shared_ptr<VNTUnzipperArchive> _archive;
+  char _outputFolder[261];
+};

@@ -1,0 +1,30 @@
+// Path pieces that the unzipper works with: entry names, file names, extensions.
+// Paths use this platform's separator; entry names are normalised to it first.
+#pragma once
+
+#include <string>
+
+namespace parcelkit {
+
+// The stored name with every '\' and '/' as this platform's separator.
+std::string normalizedEntryName(const std::string& stored);
+
+// Whether an entry name stays inside the folder it is extracted into: not
+// absolute, no drive designator ("C:..."), no ".." element.
+bool isConfinedEntryName(const std::string& name);
+
+bool endsWithSeparator(const std::string& path);
+
+// The last element: file name and extension.
+std::string fileNamePart(const std::string& path);
+
+// The extension of the last element, dot included; empty when it has none.
+std::string extensionPart(const std::string& path);
+
+// The path without the extension of its last element.
+std::string withoutExtension(const std::string& path);
+
+// `folder`, a separator unless `folder` already ends in one, and `name`.
+std::string joinPath(const std::string& folder, const std::string& name);
+
+}  // namespace parcelkit

@@ -1,0 +1,62 @@
+// VNTUnzipper: folders, file paths and time stamps on disk.
+#include <string>
+
+#include "parcelkit/VNTUnzipper.h"
+#include "platform/file.h"
+#include "platform/file_system.h"
+#include "platform/file_times.h"
+
+using platform::kErrorSuccess;
+using platform::kPathSeparator;
+
+bool VNTUnzipper::createFolder(VNTString folderArg) {
+  if (static_cast<char*>(folderArg) == nullptr || folderArg.length() == 0) return false;
+  const std::string folder = folderArg.str();
+  std::uint32_t attributes = 0;
+  if (platform::fileAttributes(folder, attributes) == kErrorSuccess) {
+    return (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+  std::string copy = folder;
+  if (copy.size() > 1 && copy.back() == kPathSeparator) copy.pop_back();
+  const std::string::size_type slash = copy.rfind(kPathSeparator);
+  if (slash != std::string::npos) {
+    // The root stands for the drive: it always exists, so the climb stops there.
+    const std::string parent = slash == 0 ? std::string(1, kPathSeparator) : copy.substr(0, slash);
+    if (!createFolder(parent.c_str())) return false;
+  }
+  platform::Win32Error created = platform::createDirectory(folder);
+  if (created == platform::kErrorAlreadyExists) {
+    // Made by someone else meanwhile: fine as long as it is a folder.
+    return platform::fileAttributes(folder, attributes) == kErrorSuccess &&
+           (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+  return created == kErrorSuccess;
+}
+
+bool VNTUnzipper::createFilePath(const char* path) {
+  if (!path) return false;
+  const std::string p(path);
+  const std::string::size_type slash = p.rfind(kPathSeparator);
+  if (slash == std::string::npos) return false;
+  return createFolder(slash == 0 ? std::string(1, kPathSeparator).c_str() : p.substr(0, slash).c_str());
+}
+
+bool VNTUnzipper::setFileModTime(const char* path, unsigned long dosDateTime) {
+  if (!path) return false;
+  platform::File file;
+  if (file.open(path, platform::FileAccess::readWrite, platform::FileShare::none,
+                platform::FileDisposition::openExisting) != kErrorSuccess) {
+    return false;
+  }
+  platform::FileTime lastAccess, local, utc;
+  bool ok = platform::getFileTimes(file, nullptr, &lastAccess, nullptr) == kErrorSuccess &&
+            platform::dosDateTimeToFileTime(static_cast<std::uint16_t>(dosDateTime >> 16),
+                                            static_cast<std::uint16_t>(dosDateTime & 0xFFFF), local) == kErrorSuccess &&
+            platform::localFileTimeToFileTime(local, utc) == kErrorSuccess &&
+            // The creation time is set only where the platform can set it; elsewhere
+            // the file system keeps its own.
+            platform::setFileTimes(file, platform::creationTimeSettable() ? &utc : nullptr, &lastAccess, &utc) ==
+                kErrorSuccess;
+  if (file.close() != kErrorSuccess) ok = false;
+  return ok;
+}

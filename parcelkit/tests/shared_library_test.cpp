@@ -1,0 +1,78 @@
+// ParcelKit as a shared library: what it exports, and nothing more.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "parcelkit/ParcelKit.h"
+#include "parcelkit/VNTUnzipper.h"
+#include "vantoutilities/VNTLog.h"
+
+namespace {
+
+class SharedLibraryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* path = std::getenv("PARCELKIT_SO");
+    ASSERT_NE(path, nullptr) << "PARCELKIT_SO names the built library";
+    handle_ = ::dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle_, nullptr) << ::dlerror();
+  }
+  void TearDown() override {
+    if (handle_) ::dlclose(handle_);
+  }
+  void* handle_ = nullptr;
+};
+
+TEST_F(SharedLibraryTest, ExportsItsInterfaceOnly) {
+  for (const char* exported : {
+           "_Z11fnParcelKitv",                                   // fnParcelKit()
+           "nParcelKit",
+           "_ZN10CParcelKitC1Ev",                                // CParcelKit::CParcelKit()
+           "_ZN11VNTUnzipper7openZipE9VNTString",                // VNTUnzipper::openZip
+           "_ZN11VNTUnzipper10searchFileE9VNTStringRS0_Rj",      // VNTUnzipper::searchFile
+           "_ZN18VNTBoundsExceptionC1Ev",                        // VNTBoundsException()
+           "_ZN13VNTSmrPtrImplaSERKS_",                          // VNTSmrPtrImpl::operator=
+           // The one log of the process, shared with the caller's copy.
+           "_ZN6VNTLog3logERK9VNTStringS2_N13VantoTraceLog8SeverityENS3_9VerbosityEjj",
+       }) {
+    EXPECT_NE(::dlsym(handle_, exported), nullptr) << exported;
+  }
+  for (const char* hidden : {
+           "_ZN9VNTString4trimEPKc",  // VNTString::trim
+           "_ZN8platform10deleteFileERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
+           "rtb_si_atomic_increment",
+       }) {
+    EXPECT_EQ(::dlsym(handle_, hidden), nullptr) << hidden;
+  }
+}
+
+TEST(SharedLibraryCallerTest, CallsThroughTheLibrary) {
+  EXPECT_EQ(fnParcelKit(), 42);
+  EXPECT_EQ(nParcelKit, 0);
+  EXPECT_TRUE(VNTUnzipper::isNDUFile("x.ena"));
+  VNTString text;
+  unsigned code = 0;
+  auto names = VNTUnzipper::searchFile("/nonexistent-folder-of-parcelkit/*", text, code);
+  EXPECT_EQ(code, 0x5502u);
+  EXPECT_EQ(names->count(), 0u);
+  try {
+    (void)(*names)[0];
+    ADD_FAILURE() << "no exception";
+  } catch (const VantoBaseException& e) {
+    EXPECT_EQ(e.getMessage().str(), "Out of Bounds");
+  }
+}
+
+TEST(SharedLibraryCallerTest, CallerSinkReceivesTheLibrarysRecords) {
+  std::vector<std::string> seen;
+  VNTLog::Sink previous = VNTLog::setSink([&](const VNTLogRecord& r) { seen.push_back(r.text()); });
+  VNTUnzipper unzipper;
+  EXPECT_FALSE(unzipper.openZip("/nonexistent-folder-of-parcelkit/x.pbu"));
+  VNTLog::setSink(std::move(previous));
+  EXPECT_EQ(seen, (std::vector<std::string>{"NDU: unzOpen failed for/nonexistent-folder-of-parcelkit/x.pbu"}));
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The static services: package extensions, deletion, folders and wildcard searches.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "ArchiveMaker.h"
+#include "parcelkit/VNTUnzipper.h"
+
+namespace {
+
+using namespace parcelkit_test;
+
+std::vector<std::string> names(const VNTSmrPtr<VNTValSlist<VNTString>>& list) {
+  std::vector<std::string> out;
+  VNTValSlist<VNTString>::Cursor c(*list);
+  while (c.next()) out.push_back(c.value().str());
+  return out;
+}
+
+struct ExtensionCase {
+  const char* path;
+  bool zip;
+  bool ndu;
+};
+
+class PackageExtensionTest : public testing::TestWithParam<ExtensionCase> {};
+
+TEST_P(PackageExtensionTest, RecognisesPackageFiles) {
+  EXPECT_EQ(VNTUnzipper::isZipFile(GetParam().path), GetParam().zip);
+  EXPECT_EQ(VNTUnzipper::isNDUFile(GetParam().path), GetParam().ndu);
+}
+
+const ExtensionCase kExtensions[] = {
+    {"bundle.pbu", true, false},     {"update.zip", false, false},  {"x.ena", false, true},
+    {"/pkg/a.ndu", false, true},     {"a.upf", false, true},        {"A.PBU", false, false},
+    {"dir.ndu/file", false, false},  {"archive.pbu.bak", false, false}, {"", false, false},
+    {"ndu", false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, PackageExtensionTest, testing::ValuesIn(kExtensions));
+
+class ServicesTest : public testing::Test {
+ protected:
+  TempFolder tmp_;
+};
+
+TEST_F(ServicesTest, SearchReportsMatchesAndItsTwoErrors) {
+  writeFile(tmp_ / "b.lst", "");
+  writeFile(tmp_ / "A.LST", "");
+  writeFile(tmp_ / "c.txt", "");
+  fs::create_directories(tmp_ / "sub.lst");
+  VNTString text("untouched");
+  unsigned code = 7;
+  EXPECT_EQ(names(VNTUnzipper::searchFile((tmp_ / "*.lst").c_str(), text, code)),
+            (std::vector<std::string>{"A.LST", "b.lst", "sub.lst"}));
+  EXPECT_EQ(names(VNTUnzipper::searchFile((tmp_ / "*").c_str(), text, code)),
+            (std::vector<std::string>{".", "..", "A.LST", "b.lst", "c.txt", "sub.lst"}));
+  EXPECT_EQ(text.str(), "untouched");
+  EXPECT_EQ(code, 7u);
+
+  auto none = VNTUnzipper::searchFile((tmp_ / "*.ndu").c_str(), text, code);
+  EXPECT_FALSE(none.IsNull());
+  EXPECT_EQ(none->count(), 0u);
+  EXPECT_EQ(code, 0x5502u);
+  EXPECT_EQ(text.str(), "GetFirstFile failed, error was 2");
+
+  VNTUnzipper::searchFile((tmp_ / "missing" / "*.lst").c_str(), text, code);
+  EXPECT_EQ(code, 0x5502u);
+  EXPECT_EQ(text.str(), "GetFirstFile failed, error was 3");
+}
+
+TEST_F(ServicesTest, CreateFolderMakesEveryMissingLevel) {
+  EXPECT_TRUE(VNTUnzipper().createFolder((tmp_ / "a" / "b" / "c").c_str()));
+  EXPECT_TRUE(fs::is_directory(tmp_ / "a" / "b" / "c"));
+  EXPECT_TRUE(VNTUnzipper().createFolder((tmp_ / "a" / "b" / "c" / "").c_str()));  // exists, trailing separator
+  writeFile(tmp_ / "file", "f");
+  EXPECT_FALSE(VNTUnzipper().createFolder((tmp_ / "file").c_str()));
+  EXPECT_FALSE(VNTUnzipper().createFolder((tmp_ / "file" / "below").c_str()));
+  EXPECT_FALSE(VNTUnzipper().createFolder(""));
+  EXPECT_FALSE(VNTUnzipper().createFolder(VNTString()));
+
+  // A name without a separator is made in the current folder.
+  const fs::path cwd = fs::current_path();
+  fs::current_path(tmp_.path());
+  const bool made = VNTUnzipper().createFolder("relative");
+  fs::current_path(cwd);
+  EXPECT_TRUE(made);
+  EXPECT_TRUE(fs::is_directory(tmp_ / "relative"));
+}
+
+TEST_F(ServicesTest, DeleteFileRemovesFilesOnly) {
+  writeFile(tmp_ / "f", "x");
+  fs::create_directories(tmp_ / "d");
+  EXPECT_TRUE(VNTUnzipper::deleteFile((tmp_ / "f").c_str()));
+  EXPECT_FALSE(fs::exists(tmp_ / "f"));
+  EXPECT_FALSE(VNTUnzipper::deleteFile((tmp_ / "f").c_str()));
+  EXPECT_FALSE(VNTUnzipper::deleteFile((tmp_ / "d").c_str()));
+  EXPECT_FALSE(VNTUnzipper::deleteFile(""));
+  EXPECT_FALSE(VNTUnzipper::deleteFile(VNTString()));
+}
+
+}  // namespace

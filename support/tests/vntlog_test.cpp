@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "vantoutilities/VNTLog.h"
+
+namespace {
+
+TEST(VNTLogTest, RecordsReachTheSinkWithEveryField) {
+  std::vector<VNTLogRecord> seen;
+  VNTLog::Sink previous = VNTLog::setSink([&](const VNTLogRecord& r) { seen.push_back(r); });
+  VNTLog::log("NDU: Unzipping ", "docs/a.txt", VantoTraceLog::information, VantoTraceLog::normal, 0, VNTLog::CIMOMLOG);
+  VNTLog::setSink(std::move(previous));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].tag.str(), "NDU: Unzipping ");
+  EXPECT_EQ(seen[0].detail.str(), "docs/a.txt");
+  EXPECT_EQ(seen[0].severity, 4);
+  EXPECT_EQ(seen[0].verbosity, 2);
+  EXPECT_EQ(seen[0].code, 0u);
+  EXPECT_EQ(seen[0].channel, VNTLog::CIMOMLOG);
+}
+
+struct JoinCase {
+  const char* tag;
+  const char* detail;
+  const char* text;
+};
+
+class VNTLogJoinTest : public testing::TestWithParam<JoinCase> {};
+
+TEST_P(VNTLogJoinTest, TextJoinsTagAndDetail) {
+  VNTLogRecord r{GetParam().tag, GetParam().detail, VantoTraceLog::information, VantoTraceLog::normal, 0, 0};
+  EXPECT_EQ(r.text(), GetParam().text);
+}
+
+const JoinCase kJoins[] = {
+    {"NDU: Opening ", "/p/b.ndu", "NDU: Opening /p/b.ndu"},
+    {"NDU:  ", "Failed to open the zip file", "NDU:  Failed to open the zip file"},
+    {"NDU: folder does not exist or cannot be created", "/x", "NDU: folder does not exist or cannot be created /x"},
+    {"NDU: ", "", "NDU: "},
+    {"", "detail", "detail"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, VNTLogJoinTest, testing::ValuesIn(kJoins));
+
+TEST(VNTLogTest, DefaultSinkAppendsToTheFileTheEnvironmentNames) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("vntlog-" + std::to_string(::getpid()) + ".log");
+  std::filesystem::remove(file);
+  ::setenv("VANTO_LOG_FILE", file.c_str(), 1);
+  VNTLog::log("NDU: ", "first", VantoTraceLog::information, VantoTraceLog::normal, 0, VNTLog::CIMOMLOG);
+  VNTLog::log("NDU: ", "second", VantoTraceLog::error, VantoTraceLog::normal, 0, VNTLog::CIMOMLOG);
+  ::unsetenv("VANTO_LOG_FILE");
+  std::ifstream in(file);
+  std::string line1, line2;
+  std::getline(in, line1);
+  std::getline(in, line2);
+  std::filesystem::remove(file);
+  EXPECT_NE(line1.find(" INFO [2] NDU: first"), std::string::npos) << line1;
+  EXPECT_NE(line2.find(" ERROR [2] NDU: second"), std::string::npos) << line2;
+}
+
+}  // namespace
