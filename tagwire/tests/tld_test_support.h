@@ -72,6 +72,13 @@ inline Bytes dataOf(const TLD& node) {
   return Bytes(node.GetData(), node.GetData() + node.GetLength());
 }
 
+// A node owning size zero bytes on the heap (more than fit in the node itself).
+inline TLD* ownedZeros(unsigned tag, unsigned size) {
+  TLD* node = new TLD(tag);
+  node->CopyData(nullptr, size, 0);
+  return node;
+}
+
 // The chain of the format's worked example: a container (tag 0x10) holding TLD(1, 0x1234u) and
 // the text "hi" under tag 0x0102, added with their lengths, followed by the peer TLD(0x20, 5u).
 inline std::unique_ptr<TLD> workedExample() {
