@@ -148,7 +148,10 @@ void TLD::CopyData(unsigned char* source, unsigned length, unsigned capacity) {
     _data = _new(capacity);
     _inBuffer = 0;
   }
-  if (source != nullptr) std::memcpy(_data, source, length);
+  if (source != nullptr)
+    std::memcpy(_data, source, length);
+  else if (_inBuffer == 1)
+    std::memset(_buffer, 0, length);  // the inline buffer may hold earlier bytes; heap blocks come zeroed
   if (_inBuffer == 1) std::memset(_buffer + length, 0, sizeof(_buffer) - length);
   _localOptions |= TLD_OPTION_OWN_DATA;
   SetLength(length);

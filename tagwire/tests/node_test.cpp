@@ -79,6 +79,7 @@ const CopyDataCase kCopyData[] = {
     {"HeapCapacityTailZero", true, 40, 50, false, 50},
     {"CapacityAboveInlineGoesToHeap", true, 5, 33, false, 33},
     {"NullSourceGivesZeros", false, 40, 0, false, 40},
+    {"NullSourceGivesZerosInline", false, 32, 0, true, 32},
 };
 
 class CopyDataTest : public testing::TestWithParam<CopyDataCase> {};
