@@ -210,7 +210,7 @@ const unsigned kOwn = TLD::TLD_OPTION_OWN_DATA;
   BENCHMARK_CAPTURE(copyCeilingAllocating, name, id)->Unit(benchmark::kMillisecond) __VA_ARGS__
 
 TAGWIRE_CASES(small_numbers_1M_in_100s, kSmallNumbers, ->Arg(0));
-TAGWIRE_CASES(flat_container, kFlat, ->Arg(1000)->Arg(1000000));
+TAGWIRE_CASES(flat_container, kFlat, ->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000));
 TAGWIRE_CASES(data_64MiB, kBigData, ->Arg(0));
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 TLD::TLD(const TLD& source, unsigned copyData)
@@ -14,47 +15,53 @@ TLD::TLD(const TLD& source, unsigned copyData)
 void TLD::Copy(const TLD& source, unsigned copyData) {
   if (&source == this) return;
 
-  // The copy is built under a temporary head first and moved into this node at the end: source
-  // may be a node that this node owns (a peer, an embedded node), which Clear would free before
-  // it was read. A failed allocation then leaves this node as it was.
-  std::unique_ptr<TLD> head(new TLD(0));
-
   // Subtrees are copied from a work list rather than by recursion, so nesting depth costs heap,
   // not stack. Each entry is a source chain and the empty node that becomes its first copy.
   struct Pending {
     const TLD* source;
     TLD* target;
   };
-  std::vector<Pending> work;
-  work.push_back({&source, head.get()});
-  while (!work.empty()) {
-    const TLD* from = work.back().source;
-    TLD* to = work.back().target;
-    work.pop_back();
-    for (;;) {
-      to->_control = from->_control;
-      to->_tag = from->_tag;
-      to->_length = from->_length;
-      to->_localOptions = from->_localOptions;
-      if (from->_embedded != nullptr) {
-        to->_embedded = new TLD(0);
-        work.push_back({from->_embedded, to->_embedded});
-      } else if (from->_data == nullptr) {
-        // A node without data is copied without data; inventing zero bytes for its length would
-        // make the copy differ from its source.
-        to->_localOptions &= ~static_cast<unsigned>(TLD_OPTION_OWN_DATA);
-      } else if (copyData == 1) {
-        to->_localOptions &= ~static_cast<unsigned>(TLD_OPTION_OWN_DATA);
-        to->CopyData(from->_data, from->_length, 0);
-      } else {
-        to->_data = from->_data;
-        to->_localOptions &= ~static_cast<unsigned>(TLD_OPTION_OWN_DATA);
+  auto copyChain = [copyData](const TLD& first) {
+    std::unique_ptr<TLD> head(new TLD(0));
+    std::vector<Pending> work;
+    work.push_back({&first, head.get()});
+    while (!work.empty()) {
+      const TLD* from = work.back().source;
+      TLD* to = work.back().target;
+      work.pop_back();
+      for (;;) {
+        to->_control = from->_control;
+        to->_tag = from->_tag;
+        to->_length = from->_length;
+        to->_localOptions = from->_localOptions & ~static_cast<unsigned>(TLD_OPTION_OWN_DATA);
+        if (from->_embedded != nullptr) {
+          to->_embedded = new TLD(0);
+          work.push_back({from->_embedded, to->_embedded});
+        } else if (from->_data == nullptr) {
+          // A node without data is copied without data; inventing zero bytes for its length
+          // would make the copy differ from its source.
+        } else if (copyData == 1) {
+          to->CopyData(from->_data, from->_length, 0);
+        } else {
+          to->_data = from->_data;  // referred to, not owned
+        }
+        from = from->_peer;
+        if (from == nullptr) break;
+        to->_peer = new TLD(0);
+        to = to->_peer;
       }
-      from = from->_peer;
-      if (from == nullptr) break;
-      to->_peer = new TLD(0);
-      to = to->_peer;
     }
+    return head;
+  };
+
+  // The copy is built under a temporary head first and moved into this node at the end: source
+  // may be a node that this node owns (a peer, an embedded node), which Clear would free before
+  // it was read. A failed allocation leaves this node as it was.
+  std::unique_ptr<TLD> head;
+  try {
+    head = copyChain(source);
+  } catch (const std::bad_alloc&) {
+    _throw(TLD_ERROR_NO_MEMORY, nullptr, 0, nullptr);
   }
 
   Clear();
