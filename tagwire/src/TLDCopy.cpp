@@ -6,9 +6,7 @@
 #include <new>
 #include <vector>
 
-TLD::TLD(const TLD& source, unsigned copyData)
-    : _control(0), _tag(0), _length(0), _data(nullptr), _inBuffer(0), _embedded(nullptr), _peer(nullptr),
-      _localOptions(0) {
+TLD::TLD(const TLD& source, unsigned copyData) {
   Copy(source, copyData);
 }
 

@@ -23,25 +23,21 @@ const ControlField kControlFields[] = {
 
 // --- Construction -------------------------------------------------------------------------------
 
-#define TLD_ZERO_FIELDS                                                                       \
-  _control(0), _tag(0), _length(0), _data(nullptr), _inBuffer(0), _embedded(nullptr), _peer(nullptr), \
-      _localOptions(0)
+TLD::TLD(unsigned tag) { _initialize(tag, 0, nullptr, 0); }
 
-TLD::TLD(unsigned tag) : TLD_ZERO_FIELDS { _initialize(tag, 0, nullptr, 0); }
-
-TLD::TLD(unsigned tag, unsigned value) : TLD_ZERO_FIELDS {
+TLD::TLD(unsigned tag, unsigned value) {
   unsigned char number[8] = {};
   SetEndianNumber(number, value, IsNativeEndianLittle());
   _initialize(tag, CalculateMinimumSizeToStoreNumber(value), number, 1);
 }
 
-TLD::TLD(unsigned tag, unsigned long long value, unsigned) : TLD_ZERO_FIELDS {
+TLD::TLD(unsigned tag, unsigned long long value, unsigned) {
   unsigned char number[8] = {};
   SetEndianNumber(number, value, IsNativeEndianLittle());
   _initialize(tag, CalculateMinimumSizeToStoreNumber(value), number, 1);
 }
 
-TLD::TLD(unsigned tag, unsigned length, unsigned char* data, unsigned copy) : TLD_ZERO_FIELDS {
+TLD::TLD(unsigned tag, unsigned length, unsigned char* data, unsigned copy) {
   // A zero length means no data here, never the string length of data.
   if (length == 0)
     _initialize(tag, 0, nullptr, 0);
@@ -49,16 +45,14 @@ TLD::TLD(unsigned tag, unsigned length, unsigned char* data, unsigned copy) : TL
     _initialize(tag, length, data, copy);
 }
 
-TLD::TLD(unsigned tag, unsigned char* data, unsigned copy) : TLD_ZERO_FIELDS {
+TLD::TLD(unsigned tag, unsigned char* data, unsigned copy) {
   _initialize(tag, 0, data, copy);
 }
 
-TLD::TLD(unsigned tag, const char* text, unsigned copy) : TLD_ZERO_FIELDS {
+TLD::TLD(unsigned tag, const char* text, unsigned copy) {
   // A node that does not own its data never writes to it.
   _initialize(tag, 0, reinterpret_cast<unsigned char*>(const_cast<char*>(text)), copy);
 }
-
-#undef TLD_ZERO_FIELDS
 
 void TLD::_initialize(unsigned tag, unsigned length, unsigned char* data, unsigned copy) {
   unsigned char off = 0;

@@ -202,15 +202,16 @@ class TAGWIRE_API TLD {
   static unsigned char* _new(unsigned size);
   static void _delete(unsigned char* block, unsigned isArray);
 
-  unsigned char _control;
-  unsigned _tag;
-  unsigned _length;
-  unsigned char* _data;
+  // Every constructor starts from these values; _buffer is written before it is read.
+  unsigned char _control = 0;
+  unsigned _tag = 0;
+  unsigned _length = 0;
+  unsigned char* _data = nullptr;
   unsigned char _buffer[32];
-  unsigned char _inBuffer;
-  TLD* _embedded;
-  TLD* _peer;
-  unsigned _localOptions;
+  unsigned char _inBuffer = 0;
+  TLD* _embedded = nullptr;
+  TLD* _peer = nullptr;
+  unsigned _localOptions = 0;
 
   static unsigned _globalOptions;
 };
