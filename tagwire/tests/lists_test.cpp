@@ -160,7 +160,8 @@ TEST(CopyTest, AssignmentReplacesTheOldContent) {
   target = *source;
   EXPECT_EQ(tagsOf(&target), (std::vector<unsigned>{1, 2, 3}));
   EXPECT_EQ(encode(target), encode(*source));
-  target = target;
+  const TLD& same = target;
+  target = same;  // assignment to itself changes nothing
   EXPECT_EQ(tagsOf(&target), (std::vector<unsigned>{1, 2, 3}));
 }
 
