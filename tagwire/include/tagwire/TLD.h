@@ -1,0 +1,219 @@
+// tagwire: one node of a tag-length-data tree, and the compact binary encoding of node chains.
+//
+// A TLD node carries a numeric tag, a length, and either a block of data bytes or a list of
+// embedded (child) nodes. Nodes that share a parent, or stand side by side at the top of a tree,
+// are chained as peers. A node owns every node after it in its chain and its whole embedded list;
+// it owns its data only while TLD_OPTION_OWN_DATA is set in its local options.
+//
+// Errors are numbers of TLD_ERROR. Encode and Decode return them; every other operation reports
+// through _throw, which throws the value (type TLD::TLD_ERROR) while TLD_OPTION_THROW is set in the
+// global options (the initial state) and always for TLD_ERROR_NO_MEMORY, and otherwise lets the
+// operation go on.
+//
+// Nesting depth: no operation of this class recurses along the tree. Clear, the destructor, Copy,
+// Encode and Decode walk embedded lists with loops (and, where they need to come back up, a heap
+// stack), so a tree nested 100,000 levels deep is built, encoded, decoded and freed without
+// exhausting the call stack. There is no depth limit other than memory.
+#ifndef TAGWIRE_TLD_H
+#define TAGWIRE_TLD_H
+
+#if defined(_WIN32)
+#  if defined(TAGWIRE_BUILDING)
+#    define TAGWIRE_API __declspec(dllexport)
+#  else
+#    define TAGWIRE_API __declspec(dllimport)
+#  endif
+#else
+#  define TAGWIRE_API __attribute__((visibility("default")))
+#endif
+
+class TAGWIRE_API TLD {
+ public:
+  // Option bits. The same values serve as global options, per-node options and the flags of
+  // the codec, search and read operations.
+  enum TLD_OPTIONS {
+    TLD_OPTION_REPORT_MISSING = 0x001,   // typed reads report a missing tag as TLD_ERROR_NOT_FOUND
+    TLD_OPTION_OWN_DATA = 0x002,         // node: owns its data; Decode: decoded nodes copy their data
+    TLD_OPTION_THROW = 0x004,            // global: _throw throws
+    TLD_OPTION_LITTLE_ENDIAN = 0x008,    // node: number in the data is little-endian; codec: see below
+    TLD_OPTION_PERMANENT = 0x010,        // global: always set
+    TLD_OPTION_SINGLE_NODE = 0x020,      // Decode: only the first node, its body kept as data
+    TLD_OPTION_NO_EMBEDDED = 0x100,      // searches do not descend into embedded lists
+    TLD_OPTION_NO_PEERS = 0x200,         // searches do not walk on along the start node's chain
+    TLD_OPTION_EXPLICIT_ENDIAN = 0x400   // codec: header byte order from TLD_OPTION_LITTLE_ENDIAN
+  };
+
+  // Error values; also the type of the thrown exception object.
+  enum TLD_ERROR {
+    TLD_ERROR_NONE = 0,
+    TLD_ERROR_ASCII_MODE = 1,
+    TLD_ERROR_LENGTH_SIZE = 2,
+    TLD_ERROR_NOT_FOUND = 4,
+    TLD_ERROR_OVERFLOW = 5,
+    TLD_ERROR_SIZE_MISMATCH = 6,
+    TLD_ERROR_NO_MEMORY = 7,
+    TLD_ERROR_INVALID_ARGUMENT = 8,
+    TLD_ERROR_NOT_REFERENCE = 9,
+    TLD_ERROR_OUT_OF_RANGE = 10,
+    TLD_ERROR_DATA_AND_EMBEDDED = 11
+  };
+
+  // Fields of the control byte, the first byte of every encoded node.
+  enum TLD_CONTROL {
+    TLD_CONTROL_ASCII = 0,          // bit 0: ASCII mode, never set by this library
+    TLD_CONTROL_RESERVED = 1,       // bit 1: unused, written 0
+    TLD_CONTROL_LENGTH_LENGTH = 2,  // bits 2-4: bytes of the length field minus one
+    TLD_CONTROL_EMBEDDED = 3,       // bit 5: the node has embedded nodes instead of data
+    TLD_CONTROL_TAG_LENGTH = 4      // bits 6-7: bytes of the tag field minus one
+  };
+
+  // --- Construction and destruction -------------------------------------------------------
+
+  // An empty node.
+  explicit TLD(unsigned tag = 0);
+  // A data node holding value in its minimal size in host byte order, as an owned copy.
+  TLD(unsigned tag, unsigned value);
+  TLD(unsigned tag, unsigned long long value, unsigned unused);
+  // A data node of length bytes at data; length 0 gives a node without data. copy non-zero makes
+  // an owned copy, otherwise the node refers to data, which must outlive it.
+  TLD(unsigned tag, unsigned length, unsigned char* data, unsigned copy);
+  // A data node holding the zero-terminated data (terminator excluded).
+  TLD(unsigned tag, unsigned char* data, unsigned copy);
+  TLD(unsigned tag, const char* text, unsigned copy);
+  // Copies source and every node after it in its chain (Copy).
+  TLD(const TLD& source, unsigned copyData = 1);
+  // Frees the chain after this node and the embedded list (Clear).
+  virtual ~TLD();
+
+  // --- Numbers ------------------------------------------------------------------------------
+
+  // Bytes needed for value: 1..8 (1 for 0).
+  static unsigned CalculateMinimumSizeToStoreNumber(unsigned long long value);
+  // Writes value in its minimal size at dest (room for 8 bytes needed); returns that size.
+  static unsigned SetEndianNumber(unsigned char* dest, unsigned long long value, unsigned littleEndian);
+  // Reads length bytes as an unsigned integer; above 8 reports TLD_ERROR_OVERFLOW and reads 8.
+  // A null source reads as 0.
+  static unsigned long long GetEndianNumber(unsigned char* source, unsigned length, unsigned littleEndian);
+  // 1 on a little-endian host, else 0.
+  static unsigned IsNativeEndianLittle();
+
+  // --- Fields ------------------------------------------------------------------------------
+
+  unsigned GetTag() const;
+  void SetTag(unsigned tag);
+  unsigned GetLength() const;
+  // Stores the length only: data and lists stay as they are.
+  void SetLength(unsigned length);
+  unsigned char* GetData() const;
+  // Refers to caller memory, not owned. Releases current data; deletes an embedded list and
+  // reports TLD_ERROR_DATA_AND_EMBEDDED. The length is not changed.
+  void SetData(unsigned char* data);
+  // An owned copy of length bytes (zeros when source is null), followed by zeros up to capacity.
+  // source must not point into this node's own data.
+  void CopyData(unsigned char* source, unsigned length, unsigned capacity);
+  unsigned IsAsciiMode() const;
+
+  // Encoded sizes: control byte + tag + length field; plus the body; summed over the chain.
+  unsigned GetHeaderLength() const;
+  unsigned GetTLDLength() const;
+  unsigned GetTLDAndPeerLength() const;
+
+  unsigned GetLocalOption(TLD_OPTIONS option) const;
+  // value 1 sets the bits of option; any other value clears them.
+  void SetLocalOption(TLD_OPTIONS option, unsigned value);
+  unsigned GetLocalOptions() const;
+  void SetLocalOptions(unsigned options);
+
+  // Frees the nodes after this one and the embedded list, releases the data, and sets tag and
+  // length to 0. Options other than TLD_OPTION_OWN_DATA stay.
+  void Clear();
+
+  // --- Peer and embedded lists ---------------------------------------------------------------
+
+  // Appends node (with the chain it heads) after the last node of this chain; the chain owns it.
+  void AddPeer(TLD& node);
+  TLD* GetPeer() const;
+  // Index 0 is this node. Past the end: TLD_ERROR_OUT_OF_RANGE (null node when not throwing).
+  TLD& GetPeerAt(unsigned index) const;
+  // Nodes after this one; last receives the final node, or null when there is none.
+  unsigned GetPeerCount(TLD** last) const;
+  // Unlinks and returns the next node, or null; the caller owns it.
+  TLD* RemovePeer();
+
+  // Appends node (with its chain) to the embedded list; addLength 1 adds its encoded size to this
+  // node's length. A node holding data reports TLD_ERROR_DATA_AND_EMBEDDED and drops the data.
+  void AddEmbedded(TLD& node, unsigned addLength);
+  TLD* GetEmbedded() const;
+  TLD& GetEmbeddedAt(unsigned index) const;
+  unsigned GetEmbeddedCount() const;
+  // Unlinks and returns the first embedded node, or null; the caller owns it. The length is
+  // lowered by its encoded size, to no less than 0.
+  TLD* RemoveEmbedded();
+
+  // Makes this node a copy of source and of every node after it in its chain, subtrees copied
+  // node by node; copyData 1 copies data, otherwise the copies refer to the source's data.
+  void Copy(const TLD& source, unsigned copyData);
+  TLD& operator=(const TLD& source);
+  // 1 when tag, length and data bytes are equal (both without data counts as equal).
+  int operator==(const TLD& other);
+
+  // --- Wire encoding ----------------------------------------------------------------------------
+
+  // Encodes first, the nodes after it and all subtrees. *buffer null: allocates exactly
+  // first.GetTLDAndPeerLength() bytes (the caller releases them with delete[]); otherwise the
+  // caller's buffer of capacity size. size receives the bytes written (0 after a failure).
+  // After a failure *buffer is null if Encode allocated it, else the caller's buffer start.
+  static TLD_ERROR Encode(TLD& first, unsigned char** buffer, unsigned& size, unsigned flags);
+  // Decodes exactly size bytes. *node null: *node receives the new chain. Otherwise the decoded
+  // top-level nodes are appended to (*node)'s embedded list, its length unchanged.
+  static TLD_ERROR Decode(unsigned char* data, TLD** node, unsigned size, unsigned flags);
+
+  // --- Options, errors, revision ------------------------------------------------------------
+
+  static unsigned GetGlobalOptions();
+  static void SetGlobalOptions(unsigned options);
+  static unsigned GetGlobalOption(TLD_OPTIONS option);
+  static void SetGlobalOption(TLD_OPTIONS option, unsigned value);
+  static unsigned GetRevision();
+
+ protected:
+  // Throws error when TLD_OPTION_THROW is set or error is TLD_ERROR_NO_MEMORY; otherwise returns
+  // the shared null node. The last three arguments are not used.
+  static TLD& _throw(TLD_ERROR error, const char* file, unsigned line, const char* text);
+
+  // Reads (set 0) or writes one field of control; a field outside 0..4 reports
+  // TLD_ERROR_OUT_OF_RANGE and leaves control unchanged (value 0 when reading).
+  static void _controlAdmin(TLD_CONTROL field, unsigned char& control, unsigned char& value, unsigned set);
+  unsigned char _getTagLength() const;
+  unsigned char _getLengthLength() const;
+  unsigned char _getEmbedded() const;
+  void _setTagLength(unsigned tag);
+  void _setLengthLength(unsigned length);
+  void _setEmbedded(unsigned embedded);
+
+ private:
+  // Library internals and white-box tests reach private state through this.
+  friend struct TLDInternals;
+
+  void _initialize(unsigned tag, unsigned length, unsigned char* data, unsigned copy);
+  // Writes the chain at node into *position, advancing it and written; capacity bounds written.
+  static TLD_ERROR _encode(TLD* node, unsigned char** position, unsigned& written, unsigned capacity,
+                           unsigned flags);
+  static unsigned char* _new(unsigned size);
+  static void _delete(unsigned char* block, unsigned isArray);
+
+  // Every constructor starts from these values; _buffer is written before it is read.
+  unsigned char _control = 0;
+  unsigned _tag = 0;
+  unsigned _length = 0;
+  unsigned char* _data = nullptr;
+  unsigned char _buffer[32];
+  unsigned char _inBuffer = 0;
+  TLD* _embedded = nullptr;
+  TLD* _peer = nullptr;
+  unsigned _localOptions = 0;
+
+  static unsigned _globalOptions;
+};
+
+#endif  // TAGWIRE_TLD_H

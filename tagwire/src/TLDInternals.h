@@ -1,0 +1,21 @@
+// Private state of a TLD node, for the library's white-box tests. Inline only: nothing here is
+// exported from the library.
+#ifndef TAGWIRE_TLD_INTERNALS_H
+#define TAGWIRE_TLD_INTERNALS_H
+
+#include "tagwire/TLD.h"
+
+struct TLDInternals {
+  static unsigned char control(const TLD& node) { return node._control; }
+  static const unsigned char* buffer(const TLD& node) { return node._buffer; }
+  static unsigned char inBuffer(const TLD& node) { return node._inBuffer; }
+  static void setEmbeddedBit(TLD& node, unsigned on) { node._setEmbedded(on); }
+  static void controlAdmin(TLD::TLD_CONTROL field, unsigned char& control, unsigned char& value, unsigned set) {
+    TLD::_controlAdmin(field, control, value, set);
+  }
+  static TLD& raise(TLD::TLD_ERROR error) { return TLD::_throw(error, nullptr, 0, nullptr); }
+  static unsigned char* allocate(unsigned size) { return TLD::_new(size); }
+  static void release(unsigned char* block, unsigned isArray) { TLD::_delete(block, isArray); }
+};
+
+#endif  // TAGWIRE_TLD_INTERNALS_H
