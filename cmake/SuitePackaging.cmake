@@ -1,0 +1,43 @@
+# Debian packages: one per program, and a runtime and a -dev package per library.
+# Run-time dependencies on Debian's libraries are found by dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vantora)
+set(CPACK_PACKAGE_VENDOR "Vantora")
+set(CPACK_PACKAGE_CONTACT "Vantora suite maintainers <suite@vantora.invalid>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Vantora host-side support suite")
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+
+set(CPACK_COMPONENTS_ALL tagwire tagwire-dev parcelkit parcelkit-dev alertcast rosterseed svcwright)
+
+set(CPACK_DEBIAN_TAGWIRE_PACKAGE_NAME libtagwire1)
+set(CPACK_DEBIAN_TAGWIRE_PACKAGE_SECTION libs)
+set(CPACK_COMPONENT_TAGWIRE_DESCRIPTION "tag-length-data codec library")
+set(CPACK_DEBIAN_TAGWIRE-DEV_PACKAGE_NAME libtagwire-dev)
+set(CPACK_DEBIAN_TAGWIRE-DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_TAGWIRE-DEV_PACKAGE_DEPENDS "libtagwire1 (= ${PROJECT_VERSION})")
+set(CPACK_COMPONENT_TAGWIRE-DEV_DESCRIPTION "tag-length-data codec library (development files)")
+
+set(CPACK_DEBIAN_PARCELKIT_PACKAGE_NAME libparcelkit1)
+set(CPACK_DEBIAN_PARCELKIT_PACKAGE_SECTION libs)
+set(CPACK_COMPONENT_PARCELKIT_DESCRIPTION "zip package bundles and .lst manifests")
+set(CPACK_DEBIAN_PARCELKIT-DEV_PACKAGE_NAME libparcelkit-dev)
+set(CPACK_DEBIAN_PARCELKIT-DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_PARCELKIT-DEV_PACKAGE_DEPENDS "libparcelkit1 (= ${PROJECT_VERSION}), libminizip-dev, zlib1g-dev")
+set(CPACK_COMPONENT_PARCELKIT-DEV_DESCRIPTION "zip package bundles and .lst manifests (development files)")
+
+set(CPACK_DEBIAN_ALERTCAST_PACKAGE_NAME alertcast)
+set(CPACK_DEBIAN_ALERTCAST_PACKAGE_SECTION net)
+set(CPACK_COMPONENT_ALERTCAST_DESCRIPTION "send one storage-system event as an SNMPv1 trap")
+set(CPACK_DEBIAN_ROSTERSEED_PACKAGE_NAME rosterseed)
+set(CPACK_DEBIAN_ROSTERSEED_PACKAGE_SECTION admin)
+set(CPACK_COMPONENT_ROSTERSEED_DESCRIPTION "write the Vantora agent's configuration file of privileged users")
+set(CPACK_DEBIAN_SVCWRIGHT_PACKAGE_NAME svcwright)
+set(CPACK_DEBIAN_SVCWRIGHT_PACKAGE_SECTION admin)
+set(CPACK_COMPONENT_SVCWRIGHT_DESCRIPTION "register the Vantora agent as a service")
+
+include(CPack)
