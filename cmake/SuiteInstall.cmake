@@ -7,12 +7,12 @@ set(SUITE_CMAKE_TEMPLATES ${CMAKE_CURRENT_LIST_DIR})
 
 # suite_install_library(<target> PACKAGE <name> NAMESPACE <ns> HEADERS <dir>
 #                       COMPONENT <runtime-component> DESCRIPTION <text>
-#                       [PC_REQUIRES <pkg-config modules>] [PC_LIBS_PRIVATE <flags>])
+#                       [PC_REQUIRES <pkg-config modules>] [PC_LIBS <flags>] [PC_LIBS_PRIVATE <flags>])
 # Installs the shared library with its versioned SONAME links, the headers in
 # <dir> under include/, <name>Config.cmake with <ns>::<name> and a version file,
 # and <name>.pc. The runtime goes to <component>, the rest to <component>-dev.
 function(suite_install_library target)
-  cmake_parse_arguments(ARG "" "PACKAGE;NAMESPACE;HEADERS;COMPONENT;DESCRIPTION" "PC_REQUIRES;PC_LIBS_PRIVATE" ${ARGN})
+  cmake_parse_arguments(ARG "" "PACKAGE;NAMESPACE;HEADERS;COMPONENT;DESCRIPTION" "PC_REQUIRES;PC_LIBS;PC_LIBS_PRIVATE" ${ARGN})
   set(dev ${ARG_COMPONENT}-dev)
   set(cmakedir ${CMAKE_INSTALL_LIBDIR}/cmake/${ARG_PACKAGE})
 
@@ -36,20 +36,30 @@ function(suite_install_library target)
   if(NOT output)
     set(output ${target})
   endif()
+  # Relocatable: the prefix is found from where the .pc file lies.
+  file(RELATIVE_PATH pc_to_prefix /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+  set(PC_PREFIX "\${pcfiledir}/${pc_to_prefix}")
   set(PC_NAME ${ARG_PACKAGE})
   set(PC_DESCRIPTION ${ARG_DESCRIPTION})
   set(PC_LIBNAME ${output})
   string(REPLACE ";" " " PC_REQUIRES "${ARG_PC_REQUIRES}")
+  string(REPLACE ";" " " PC_LIBS "${ARG_PC_LIBS}")
   string(REPLACE ";" " " PC_LIBS_PRIVATE "${ARG_PC_LIBS_PRIVATE}")
   configure_file(${SUITE_CMAKE_TEMPLATES}/library.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${ARG_PACKAGE}.pc @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${ARG_PACKAGE}.pc
           DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT ${dev})
 endfunction()
 
-# suite_install_program(<target> COMPONENT <component> MAN <page>)
+# suite_install_program(<target> COMPONENT <component> [NAME <installed name>] [MAN <page>])
+# Installs the program in bin, under NAME when given, and its manual page.
 function(suite_install_program target)
-  cmake_parse_arguments(ARG "" "COMPONENT;MAN" "" ${ARGN})
-  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${ARG_COMPONENT})
+  cmake_parse_arguments(ARG "" "COMPONENT;NAME;MAN" "" ${ARGN})
+  if(ARG_NAME)
+    install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${CMAKE_INSTALL_BINDIR}
+            RENAME ${ARG_NAME} COMPONENT ${ARG_COMPONENT})
+  else()
+    install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${ARG_COMPONENT})
+  endif()
   if(ARG_MAN)
     get_filename_component(page ${ARG_MAN} NAME)
     string(REGEX MATCH "[0-9]$" section ${page})

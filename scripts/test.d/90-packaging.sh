@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installation and packaging: a release build installed into a scratch prefix,
+# a consumer project built against it through find_package and through
+# pkg-config, the Debian packages unpacked into a scratch root and a program run
+# from there, and the manual pages linted.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+build=$root/build/package
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUITE_BUILD_TESTS=OFF \
+  -DSUITE_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+failures=0
+check() {  # check <name> <command...>
+  local name=$1; shift
+  if "$@"; then echo "PASS $name"; else echo "FAIL $name"; failures=$((failures + 1)); fi
+}
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+libdir=$prefix/$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+for lib in libtagwire.so.1 libParcelKit.so.1; do
+  check "installed $lib" test -L "$libdir/$lib"
+done
+for prog in alertcast svcwright rosterseed; do
+  check "installed $prog" test -x "$prefix/bin/$prog"
+done
+
+consumer() {  # consumer <mode> <extra cmake args...>
+  local mode=$1; shift
+  cmake -S tests/install-consumer -B "$work/consumer-$mode" -G Ninja "$@" >/dev/null &&
+    cmake --build "$work/consumer-$mode" >/dev/null &&
+    LD_LIBRARY_PATH="$libdir" "$work/consumer-$mode/consumer"
+}
+check "consumer through find_package" consumer cmake -DCMAKE_PREFIX_PATH="$prefix"
+PKG_CONFIG_PATH="$libdir/pkgconfig" check "consumer through pkg-config" consumer pkgconfig -DUSE_PKG_CONFIG=ON
+
+(cd "$build" && cpack -G DEB >/dev/null)
+debs=("$build"/*.deb)
+check "one package per program and runtime/-dev per library" test "${#debs[@]}" -eq 7
+scratch=$work/scratch
+for deb in "${debs[@]}"; do dpkg -x "$deb" "$scratch"; done
+check "alertcast depends on libsnmp" bash -c "dpkg-deb -f '$build'/alertcast_*.deb Depends | grep -q libsnmp"
+check "libparcelkit1 depends on libminizip" bash -c "dpkg-deb -f '$build'/libparcelkit1_*.deb Depends | grep -q libminizip"
+
+usage_run() {
+  local out status=0
+  out=$(LD_LIBRARY_PATH="$scratch${libdir#"$prefix"}" "$scratch/usr/bin/alertcast") || status=$?
+  [ "$status" -eq 0 ] && [[ "$out" == $'\nusage: '"$scratch/usr/bin/alertcast destination [-f source]"* ]]
+}
+check "packaged alertcast prints its usage with status 0" usage_run
+
+for page in docs/man/*.[18]; do
+  check "mandoc lint $(basename "$page")" bash -c "[ -z \"\$(mandoc -T lint '$page' 2>&1)\" ]"
+  check "groff -ww $(basename "$page")" bash -c "[ -z \"\$(groff -ww -man -Tutf8 -z '$page' 2>&1)\" ]"
+done
+
+echo "packaging: $failures failed"
+[ "$failures" -eq 0 ]

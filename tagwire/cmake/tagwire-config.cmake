@@ -1,2 +1,0 @@
-# find_package(tagwire) gives the imported target tagwire::tagwire.
-include("${CMAKE_CURRENT_LIST_DIR}/tagwire-targets.cmake")
