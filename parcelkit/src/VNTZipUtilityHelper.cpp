@@ -42,10 +42,24 @@ VNTSmrPtr<VNTValSlist<VNTString>> VNTZipUtilityHelper::getPackageFileNames(VNTSt
   return names;
 }
 
+namespace {
+
+// The folder that a search on `pattern` looks in, with its separator: the
+// found names are bare names of that folder.
+std::string searchedFolder(const std::string& pattern) {
+  return pattern.substr(0, pattern.rfind(platform::kPathSeparator) + 1);
+}
+
+}  // namespace
+
 VNTString VNTZipUtilityHelper::getListFile(VNTString folder, VNTString& errorText, unsigned& errorCode) {
-  VNTSmrPtr<VNTValSlist<VNTString>> found = VNTUnzipper::searchFile(folder + "*.lst", errorText, errorCode);
+  const VNTString pattern = folder + "*.lst";
+  VNTSmrPtr<VNTValSlist<VNTString>> found = VNTUnzipper::searchFile(pattern, errorText, errorCode);
   if (found->count() == 0) return folder;
-  return folder + (*found)[0];
+  // For a folder text with a separator at its end this is that text and the
+  // name; for one without (/srv/pkg searches /srv/pkg*.lst) the manifest's
+  // real path, /srv/pkgz.lst, not the folder text and the name run together.
+  return VNTString(searchedFolder(pattern.str())) + (*found)[0];
 }
 
 void VNTZipUtilityHelper::deleteLstFile(VNTString folder) { deleteFile(folder, "*.lst"); }
@@ -54,12 +68,12 @@ void VNTZipUtilityHelper::deleteFile(VNTString folder, VNTString pattern) {
   if (static_cast<char*>(folder) == nullptr || folder.length() == 0) return;
   if (!parcelkit::endsWithSeparator(folder.str())) folder += platform::kPathSeparator;
   const std::string searched = (folder + pattern).str();
-  // Found names are bare: they belong to the folder the search looked in, which
-  // a pattern with folders of its own (sub/*.lst) moves below `folder`.
-  const std::string searchedFolder = searched.substr(0, searched.rfind(platform::kPathSeparator) + 1);
+  // A pattern with folders of its own (sub/*.lst) searches below `folder`; the
+  // names found are deleted there, never in `folder` itself.
+  const std::string inFolder = searchedFolder(searched);
   VNTString ignoredText;
   unsigned ignoredCode = 0;
   VNTSmrPtr<VNTValSlist<VNTString>> found = VNTUnzipper::searchFile(searched.c_str(), ignoredText, ignoredCode);
   VNTValSlist<VNTString>::Cursor cursor(*found);
-  while (cursor.next()) VNTUnzipper::deleteFile((searchedFolder + cursor.value().str()).c_str());
+  while (cursor.next()) VNTUnzipper::deleteFile((inFolder + cursor.value().str()).c_str());
 }
