@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Zipping benchmark: the extraction benchmark's corpus (about 200 MB, built
+# here when missing) zipped file by file under bare names by
+# VNTZipper::addFilesToZip (through parcelkit_zip_files), Info-ZIP `zip -q -6 -j`
+# and libarchive's `bsdtar --format zip` (paths cut to the bare name), all over
+# the same list of files. Checks that every archive holds the same data, then
+# prints medians (hyperfine), ratios and archive sizes as a Markdown table.
+# usage: parcelkit/bench/zip_benchmark.sh [RUNS]   (default 5)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+runs=${1:-5}
+build=build/release
+work=$PWD/build/bench-parcelkit
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUITE_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j2 --target parcelkit_zip_files >/dev/null
+mkdir -p "$work"
+if [ ! -d "$work/corpus" ]; then
+  echo "building the corpus..." >&2
+  python3 parcelkit/bench/make_corpus.py "$work/corpus"
+fi
+pk=$PWD/$build/parcelkit/parcelkit_zip_files
+cd "$work"
+(cd corpus && find . -type f | LC_ALL=C sort | sed 's|^\./||') > zip-files.lst
+du -sb corpus >&2
+# Each tool's archive must hold the same names and bytes before it is timed.
+rm -rf zip-out && mkdir zip-out
+(cd corpus && "$pk" ../zip-out/parcelkit.zip ../zip-files.lst \
+  && zip -q -6 -j ../zip-out/zip.zip -@ < ../zip-files.lst \
+  && bsdtar --format zip -s '|.*/||' -cf ../zip-out/bsdtar.zip -T ../zip-files.lst)
+python3 - zip-out/parcelkit.zip zip-out/zip.zip zip-out/bsdtar.zip <<'PY'
+import sys, zipfile
+def content(path):
+    with zipfile.ZipFile(path) as z:
+        return sorted((i.filename, i.CRC, i.file_size) for i in z.infolist())
+first = content(sys.argv[1])
+for other in sys.argv[2:]:
+    assert content(other) == first, other
+print(f"{len(first)} entries agree", file=sys.stderr)
+PY
+sizes=$(stat -c '%n %s' zip-out/*.zip)
+rm -rf zip-out
+cd corpus
+hyperfine --runs "$runs" --warmup 1 --prepare 'rm -f ../zip-bench.zip' --export-json ../zip-results.json \
+  -n parcelkit "$pk ../zip-bench.zip ../zip-files.lst" \
+  -n zip 'zip -q -6 -j ../zip-bench.zip -@ < ../zip-files.lst' \
+  -n bsdtar "bsdtar --format zip -s '|.*/||' -cf ../zip-bench.zip -T ../zip-files.lst" >&2
+rm -f ../zip-bench.zip
+cd ..
+SIZES="$sizes" python3 - <<'PY'
+import json, os
+r = {x["command"]: x for x in json.load(open("zip-results.json"))["results"]}
+med = {k: v["median"] for k, v in r.items()}
+size = {os.path.basename(n)[:-4]: int(s) for n, s in (l.split() for l in os.environ["SIZES"].splitlines())}
+print("| zipping | median (s) | vs zip | vs bsdtar | archive (MB) |")
+print("|---|---|---|---|---|")
+for k in ("parcelkit", "zip", "bsdtar"):
+    m = med[k]
+    print(f"| {k} | {m:.3f} | {m/med['zip']:.2f} | {m/med['bsdtar']:.2f} | {size[k]/1e6:.1f} |")
+PY
