@@ -86,6 +86,10 @@ struct VNTZipperArchive {
 
   zipFile zip;  // null once closed
   std::unique_ptr<char[]> block;  // the read block, made at the first add
+  // The archive file itself, which must never be added to itself: it would
+  // grow as fast as it is read, without end.
+  bool known = false;
+  platform::FileIdentity identity;
 };
 
 VNTZipper::VNTZipper() = default;
@@ -119,6 +123,10 @@ bool VNTZipper::openZip(VNTString archive, bool append) {
   zipFile zip = zipOpen(archive.data(), append ? APPEND_STATUS_CREATEAFTER : APPEND_STATUS_CREATE);
   if (!zip) return false;
   _archive = std::make_shared<VNTZipperArchive>(zip);
+  platform::File written;
+  _archive->known = written.open(archive.str(), platform::FileAccess::read, platform::FileShare::readWrite,
+                                 platform::FileDisposition::openExisting) == platform::kErrorSuccess &&
+                    written.identity(_archive->identity) == platform::kErrorSuccess;
   return true;
 }
 
@@ -137,6 +145,10 @@ bool VNTZipper::addFileToZip(VNTString path) {
   platform::File source;
   if (source.open(path.str(), platform::FileAccess::read, platform::FileShare::readWrite,
                   platform::FileDisposition::openExisting) != platform::kErrorSuccess) {
+    return false;
+  }
+  platform::FileIdentity identity;
+  if (_archive->known && source.identity(identity) == platform::kErrorSuccess && identity == _archive->identity) {
     return false;
   }
   const zip_fileinfo info = entryInfoOf(source);

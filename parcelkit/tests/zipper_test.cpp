@@ -290,6 +290,10 @@ TEST_F(ZipperTest, SourcesThatCannotBeReadAddNothingOrFail) {
             platform::kErrorSuccess);
   EXPECT_FALSE(zipper.addFileToZip(good.c_str()));
   other.close();
+  // The archive itself, by its path or a link: it would grow without end.
+  EXPECT_FALSE(zipper.addFileToZip(archive.c_str()));
+  fs::create_symlink(archive, tmp_ / "link.zip");
+  EXPECT_FALSE(zipper.addFileToZip((tmp_ / "link.zip").c_str()));
   // A read that fails after the entry was begun: the add reports it.
   EXPECT_FALSE(zipper.addFileToZip("/proc/self/mem"));
   EXPECT_TRUE(zipper.addFileToZip(good.c_str()));

@@ -48,7 +48,8 @@ class PARCELKIT_API VNTZipper {
 
   // Adds the file at `path` as one entry named by its last path element.
   // False when no archive is open, when the name or extension part is longer
-  // than 255 characters or the file cannot be opened (nothing is added then),
+  // than 255 characters, when the file cannot be opened or is the archive
+  // being written, by any path or link (nothing is added then),
   // or when reading or compressing fails (the entry then holds what was read).
   bool addFileToZip(VNTString path);
   // Adds each non-empty path of the list in order, stopping at the first that
