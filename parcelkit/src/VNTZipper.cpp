@@ -195,6 +195,14 @@ bool VNTZipper::addFilesToZip(VNTSmrPtr<VNTValSlist<VNTString>> files) {
 
 bool VNTZipper::zipFileAndDeleteOrig(const VNTString& path) {
   try {
+    // A source that cannot be read is found out before an archive of the
+    // same name is replaced.
+    platform::File source;
+    if (isEmpty(path) || source.open(path.str(), platform::FileAccess::read, platform::FileShare::readWrite,
+                                     platform::FileDisposition::openExisting) != platform::kErrorSuccess) {
+      return false;
+    }
+    source.close();
     const VNTString archive = path + ".zip";
     VNTZipper zipper;
     if (!zipper.openZip(archive, false)) return false;

@@ -357,6 +357,8 @@ TEST_F(ZipperTest, ZipFileAndDeleteOrigReplacesTheSourceByItsArchive) {
 
 TEST_F(ZipperTest, ZipFileAndDeleteOrigKeepsASourceItCannotRead) {
   const fs::path log = source("logs/b.log", "kept");
+  writeFile(tmp_ / "logs/b.log.zip", "yesterday's archive");
+  writeFile(tmp_ / "none.log.zip", "an archive whose source is gone");
   platform::File other;
   ASSERT_EQ(other.open(log.string(), platform::FileAccess::read, platform::FileShare::none,
                        platform::FileDisposition::openExisting),
@@ -364,13 +366,27 @@ TEST_F(ZipperTest, ZipFileAndDeleteOrigKeepsASourceItCannotRead) {
   EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig(log.c_str()));
   other.close();
   EXPECT_EQ(readFile(log), "kept");
-  EXPECT_FALSE(fs::exists(tmp_ / "logs/b.log.zip"));
+  EXPECT_EQ(readFile(tmp_ / "logs/b.log.zip"), "yesterday's archive");
 
   EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig((tmp_ / "logs").c_str()));  // a folder
   EXPECT_TRUE(fs::is_directory(tmp_ / "logs"));
+  EXPECT_FALSE(fs::exists(tmp_ / "logs.zip"));
   EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig((tmp_ / "none.log").c_str()));
-  EXPECT_FALSE(fs::exists(tmp_ / "none.log.zip"));
+  EXPECT_EQ(readFile(tmp_ / "none.log.zip"), "an archive whose source is gone");
+  // The empty text names no source; ".zip" in the current folder is never made.
+  const fs::path before = fs::current_path();
+  fs::current_path(tmp_.path());
   EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig(""));
+  EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig(VNTString()));
+  fs::current_path(before);
+  EXPECT_FALSE(fs::exists(tmp_ / ".zip"));
+
+  // A read that fails once the archive is begun: the source stays and the
+  // incomplete archive is removed.
+  fs::create_symlink("/proc/self/mem", tmp_ / "mem");
+  EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig((tmp_ / "mem").c_str()));
+  EXPECT_TRUE(fs::is_symlink(tmp_ / "mem"));
+  EXPECT_FALSE(fs::exists(tmp_ / "mem.zip"));
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ class PARCELKIT_API VNTZipper {
 
   // Compresses `path` into `path` + ".zip" (created or replaced) and deletes
   // the source when adding and closing both succeeded. On failure the source
-  // stays and the incomplete archive is removed.
+  // stays; a source that cannot be opened leaves an existing archive of that
+  // name alone, and an archive left incomplete by a later failure is removed.
   static bool zipFileAndDeleteOrig(const VNTString& path);
 
  private:
