@@ -4,7 +4,8 @@
 # VNTZipper::addFilesToZip (through parcelkit_zip_files), Info-ZIP `zip -q -6 -j`
 # and libarchive's `bsdtar --format zip` (paths cut to the bare name), all over
 # the same list of files. Checks that every archive holds the same data, then
-# prints medians (hyperfine), ratios and archive sizes as a Markdown table.
+# times them in turn and prints medians of wall and CPU time, ratios and
+# archive sizes as a Markdown table.
 # usage: parcelkit/bench/zip_benchmark.sh [RUNS]   (default 5)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -39,21 +40,42 @@ print(f"{len(first)} entries agree", file=sys.stderr)
 PY
 sizes=$(stat -c '%n %s' zip-out/*.zip)
 rm -rf zip-out
+# The three run in turn, round after round, so that the load of a shared
+# machine falls on all of them alike; wall and CPU (user + system) time of
+# each run are kept, and the medians reported.
 cd corpus
-hyperfine --runs "$runs" --warmup 1 --prepare 'rm -f ../zip-bench.zip' --export-json ../zip-results.json \
-  -n parcelkit "$pk ../zip-bench.zip ../zip-files.lst" \
-  -n zip 'zip -q -6 -j ../zip-bench.zip -@ < ../zip-files.lst' \
-  -n bsdtar "bsdtar --format zip -s '|.*/||' -cf ../zip-bench.zip -T ../zip-files.lst" >&2
-rm -f ../zip-bench.zip
-cd ..
-SIZES="$sizes" python3 - <<'PY'
-import json, os
-r = {x["command"]: x for x in json.load(open("zip-results.json"))["results"]}
-med = {k: v["median"] for k, v in r.items()}
+RUNS="$runs" PK="$pk" SIZES="$sizes" python3 - <<'PY'
+import os, resource, statistics, subprocess, time
+commands = {
+    "parcelkit": [os.environ["PK"], "../zip-bench.zip", "../zip-files.lst"],
+    "zip": ["sh", "-c", "zip -q -6 -j ../zip-bench.zip -@ < ../zip-files.lst"],
+    "bsdtar": ["bsdtar", "--format", "zip", "-s", "|.*/||", "-cf", "../zip-bench.zip", "-T", "../zip-files.lst"],
+}
+def once(argv):
+    if os.path.exists("../zip-bench.zip"):
+        os.remove("../zip-bench.zip")
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.monotonic()
+    subprocess.run(argv, check=True)
+    wall = time.monotonic() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+for argv in commands.values():  # warm-up
+    once(argv)
+wall = {k: [] for k in commands}
+cpu = {k: [] for k in commands}
+for _ in range(int(os.environ["RUNS"])):
+    for k, argv in commands.items():
+        w, c = once(argv)
+        wall[k].append(w)
+        cpu[k].append(c)
+os.remove("../zip-bench.zip")
+mw = {k: statistics.median(v) for k, v in wall.items()}
+mc = {k: statistics.median(v) for k, v in cpu.items()}
 size = {os.path.basename(n)[:-4]: int(s) for n, s in (l.split() for l in os.environ["SIZES"].splitlines())}
-print("| zipping | median (s) | vs zip | vs bsdtar | archive (MB) |")
-print("|---|---|---|---|---|")
-for k in ("parcelkit", "zip", "bsdtar"):
-    m = med[k]
-    print(f"| {k} | {m:.3f} | {m/med['zip']:.2f} | {m/med['bsdtar']:.2f} | {size[k]/1e6:.1f} |")
+print("| zipping | wall median (s) | vs zip | vs bsdtar | CPU median (s) | vs zip | vs bsdtar | archive (MB) |")
+print("|---|---|---|---|---|---|---|---|")
+for k in commands:
+    print(f"| {k} | {mw[k]:.3f} | {mw[k]/mw['zip']:.2f} | {mw[k]/mw['bsdtar']:.2f} "
+          f"| {mc[k]:.3f} | {mc[k]/mc['zip']:.2f} | {mc[k]/mc['bsdtar']:.2f} | {size[k]/1e6:.1f} |")
 PY

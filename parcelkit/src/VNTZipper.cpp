@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 
 #include "EntryPath.h"
@@ -151,6 +152,8 @@ bool VNTZipper::addFileToZip(VNTString path) {
   if (_archive->known && source.identity(identity) == platform::kErrorSuccess && identity == _archive->identity) {
     return false;
   }
+  if (!_archive->block) _archive->block.reset(new (std::nothrow) char[kBlockSize]);
+  if (!_archive->block) return false;
   const zip_fileinfo info = entryInfoOf(source);
   zipFile zip = _archive->zip;
   if (zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
@@ -159,7 +162,6 @@ bool VNTZipper::addFileToZip(VNTString path) {
     zipCloseFileInZip(zip);
     return false;
   }
-  if (!_archive->block) _archive->block.reset(new char[kBlockSize]);
   char* block = _archive->block.get();
   bool ok = true;
   for (;;) {
