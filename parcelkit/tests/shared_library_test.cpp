@@ -8,6 +8,7 @@
 
 #include "parcelkit/ParcelKit.h"
 #include "parcelkit/VNTUnzipper.h"
+#include "parcelkit/VNTZipUtilityHelper.h"
 #include "vantoutilities/VNTLog.h"
 
 namespace {
@@ -35,6 +36,9 @@ TEST_F(SharedLibraryTest, ExportsItsInterfaceOnly) {
            "_ZN11VNTUnzipper10searchFileE9VNTStringRS0_Rj",      // VNTUnzipper::searchFile
            "_ZN18VNTBoundsExceptionC1Ev",                        // VNTBoundsException()
            "_ZN13VNTSmrPtrImplaSERKS_",                          // VNTSmrPtrImpl::operator=
+           "_ZN9VNTZipper13addFilesToZipE9VNTSmrPtrI11VNTValSlistI9VNTStringEE",  // VNTZipper::addFilesToZip
+           "_ZN9VNTZipper20zipFileAndDeleteOrigERK9VNTString",   // VNTZipper::zipFileAndDeleteOrig
+           "_ZN19VNTZipUtilityHelper19getPackageFileNamesER9VNTStringS0_Rj",  // getPackageFileNames
            // The one log of the process, shared with the caller's copy.
            "_ZN6VNTLog3logERK9VNTStringS2_N13VantoTraceLog8SeverityENS3_9VerbosityEjj",
        }) {
@@ -58,6 +62,8 @@ TEST(SharedLibraryCallerTest, CallsThroughTheLibrary) {
   auto names = VNTUnzipper::searchFile("/nonexistent-folder-of-parcelkit/*", text, code);
   EXPECT_EQ(code, 0x5502u);
   EXPECT_EQ(names->count(), 0u);
+  VNTZipUtilityHelper::getPackageFileNames(text, "", code);
+  EXPECT_EQ(code, 0x5500u);
   try {
     (void)(*names)[0];
     ADD_FAILURE() << "no exception";

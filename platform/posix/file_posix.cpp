@@ -182,6 +182,15 @@ Win32Error File::size(std::uint64_t& bytes) const {
   return succeed();
 }
 
+Win32Error File::identity(FileIdentity& id) const {
+  if (fd_ < 0) return fail(kErrorInvalidHandle);
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return fail(errorFromErrno(errno));
+  id.volume = static_cast<std::uint64_t>(st.st_dev);
+  id.index = static_cast<std::uint64_t>(st.st_ino);
+  return succeed();
+}
+
 Win32Error File::close() {
   if (fd_ < 0) return succeed();
   int fd = std::exchange(fd_, -1);

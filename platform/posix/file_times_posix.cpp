@@ -43,6 +43,12 @@ Win32Error localFileTimeToFileTime(FileTime local, FileTime& utc) {
   return report(kErrorSuccess);
 }
 
+Win32Error fileTimeToLocalTime(FileTime utc, std::tm& local) {
+  const time_t seconds = static_cast<time_t>(unixSecondsFromFileTime(utc));
+  if (!localtime_r(&seconds, &local)) return report(kErrorInvalidParameter);
+  return report(kErrorSuccess);
+}
+
 bool creationTimeSettable() noexcept { return false; }
 
 Win32Error getFileTimes(const File& file, FileTime* creation, FileTime* lastAccess, FileTime* lastWrite) {

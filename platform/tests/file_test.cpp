@@ -133,3 +133,27 @@ TEST_F(FileTest, AppendAfterSeekToEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileTest, IdentityIsTheFileNotThePath) {
+  writeText(dir_ / "a", "a");
+  writeText(dir_ / "b", "a");
+  fs::create_hard_link(dir_ / "a", dir_ / "hard");
+  fs::create_symlink(dir_ / "a", dir_ / "soft");
+  auto identityOf = [](const fs::path& p) {
+    File f;
+    FileIdentity id;
+    EXPECT_EQ(f.open(p.string(), FileAccess::read, FileShare::readWrite, FileDisposition::openExisting), kErrorSuccess);
+    EXPECT_EQ(f.identity(id), kErrorSuccess);
+    return id;
+  };
+  EXPECT_TRUE(identityOf(dir_ / "a") == identityOf(dir_ / "hard"));
+  EXPECT_TRUE(identityOf(dir_ / "a") == identityOf(dir_ / "soft"));
+  EXPECT_FALSE(identityOf(dir_ / "a") == identityOf(dir_ / "b"));
+  File closed;
+  FileIdentity id;
+  EXPECT_EQ(closed.identity(id), kErrorInvalidHandle);
+}
+
+}  // namespace

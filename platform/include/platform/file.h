@@ -33,6 +33,17 @@ enum class FileDisposition {
 
 enum class SeekOrigin { begin, current, end };
 
+// What tells one file from another, as the system's volume serial number and
+// file index do: two open files with equal identities are one file, whatever
+// paths or links led to them.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
+    return a.volume == b.volume && a.index == b.index;
+  }
+};
+
 class File {
  public:
   File() = default;
@@ -60,6 +71,7 @@ class File {
 
   Win32Error seek(std::int64_t offset, SeekOrigin origin, std::uint64_t* newPosition = nullptr);
   Win32Error size(std::uint64_t& bytes) const;
+  Win32Error identity(FileIdentity& id) const;
 
   // Closes the file and releases its lock. Closing a closed file succeeds.
   Win32Error close();

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 #include "platform/file.h"
 #include "platform/win32_error.h"
@@ -37,6 +38,10 @@ Win32Error dosDateTimeToFileTime(std::uint16_t dosDate, std::uint16_t dosTime, F
 
 // A local FileTime to UTC under the time zone TZ names.
 Win32Error localFileTimeToFileTime(FileTime local, FileTime& utc);
+
+// A UTC FileTime broken down in local time under TZ, as the runtime's
+// localtime gives it (tm_year counts from 1900, tm_mon from 0).
+Win32Error fileTimeToLocalTime(FileTime utc, std::tm& local);
 
 // Whether setFileTimes can set a creation time on this platform.
 bool creationTimeSettable() noexcept;

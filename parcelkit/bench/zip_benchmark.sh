@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Zipping benchmark: the extraction benchmark's corpus (about 200 MB, built
+# here when missing) zipped file by file under bare names by
+# VNTZipper::addFilesToZip (through parcelkit_zip_files), Info-ZIP `zip -q -6 -j`
+# and libarchive's `bsdtar --format zip` (paths cut to the bare name), all over
+# the same list of files. Checks that every archive holds the same data, then
+# times them in turn and prints medians of wall and CPU time, ratios and
+# archive sizes as a Markdown table.
+# usage: parcelkit/bench/zip_benchmark.sh [RUNS]   (default 5)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+runs=${1:-5}
+build=build/release
+work=$PWD/build/bench-parcelkit
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUITE_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j2 --target parcelkit_zip_files >/dev/null
+mkdir -p "$work"
+if [ ! -d "$work/corpus" ]; then
+  echo "building the corpus..." >&2
+  python3 parcelkit/bench/make_corpus.py "$work/corpus"
+fi
+pk=$PWD/$build/parcelkit/parcelkit_zip_files
+cd "$work"
+(cd corpus && find . -type f | LC_ALL=C sort | sed 's|^\./||') > zip-files.lst
+du -sb corpus >&2
+# Each tool's archive must hold the same names and bytes before it is timed.
+rm -rf zip-out && mkdir zip-out
+(cd corpus && "$pk" ../zip-out/parcelkit.zip ../zip-files.lst \
+  && zip -q -6 -j ../zip-out/zip.zip -@ < ../zip-files.lst \
+  && bsdtar --format zip -s '|.*/||' -cf ../zip-out/bsdtar.zip -T ../zip-files.lst)
+python3 - zip-out/parcelkit.zip zip-out/zip.zip zip-out/bsdtar.zip <<'PY'
+import sys, zipfile
+def content(path):
+    with zipfile.ZipFile(path) as z:
+        return sorted((i.filename, i.CRC, i.file_size) for i in z.infolist())
+first = content(sys.argv[1])
+for other in sys.argv[2:]:
+    assert content(other) == first, other
+print(f"{len(first)} entries agree", file=sys.stderr)
+PY
+sizes=$(stat -c '%n %s' zip-out/*.zip)
+rm -rf zip-out
+# The three run in turn, round after round, so that the load of a shared
+# machine falls on all of them alike; wall and CPU (user + system) time of
+# each run are kept, and the medians reported.
+cd corpus
+RUNS="$runs" PK="$pk" SIZES="$sizes" python3 - <<'PY'
+import os, resource, statistics, subprocess, time
+commands = {
+    "parcelkit": [os.environ["PK"], "../zip-bench.zip", "../zip-files.lst"],
+    "zip": ["sh", "-c", "zip -q -6 -j ../zip-bench.zip -@ < ../zip-files.lst"],
+    "bsdtar": ["bsdtar", "--format", "zip", "-s", "|.*/||", "-cf", "../zip-bench.zip", "-T", "../zip-files.lst"],
+}
+def once(argv):
+    if os.path.exists("../zip-bench.zip"):
+        os.remove("../zip-bench.zip")
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.monotonic()
+    subprocess.run(argv, check=True)
+    wall = time.monotonic() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+for argv in commands.values():  # warm-up
+    once(argv)
+wall = {k: [] for k in commands}
+cpu = {k: [] for k in commands}
+for _ in range(int(os.environ["RUNS"])):
+    for k, argv in commands.items():
+        w, c = once(argv)
+        wall[k].append(w)
+        cpu[k].append(c)
+os.remove("../zip-bench.zip")
+mw = {k: statistics.median(v) for k, v in wall.items()}
+mc = {k: statistics.median(v) for k, v in cpu.items()}
+size = {os.path.basename(n)[:-4]: int(s) for n, s in (l.split() for l in os.environ["SIZES"].splitlines())}
+print("| zipping | wall median (s) | vs zip | vs bsdtar | CPU median (s) | vs zip | vs bsdtar | archive (MB) |")
+print("|---|---|---|---|---|---|---|---|")
+for k in commands:
+    print(f"| {k} | {mw[k]:.3f} | {mw[k]/mw['zip']:.2f} | {mw[k]/mw['bsdtar']:.2f} "
+          f"| {mc[k]:.3f} | {mc[k]/mc['zip']:.2f} | {mc[k]/mc['bsdtar']:.2f} | {size[k]/1e6:.1f} |")
+PY

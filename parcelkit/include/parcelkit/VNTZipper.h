@@ -1,0 +1,67 @@
+// VNTZipper: creates one zip archive, adds files to it one by one or from a
+// list of paths, and closes it.
+//
+// Every file is stored under its bare name (folders dropped), deflated at the
+// default level, with its last-modification time in local time (MS-DOS time,
+// 2-second steps, held to the years 1980 to 2107). The archive on disk is
+// complete only after closeZip, which writes the central directory.
+//
+// Every operation reports failure by returning false; none logs and none
+// throws. A failure while adding leaves earlier entries in place and the
+// archive open; the caller still closes it.
+//
+// Copies share one archive. closeZip on any copy finishes the archive for all
+// of them (the others then see a closed zipper); a copy that is destroyed,
+// reopened or assigned over only gives up its share, and the last holder
+// closes the archive, so it is closed exactly once. One zipper and its copies
+// serve one thread at a time.
+#pragma once
+
+#include <memory>
+
+#include "parcelkit/ParcelKitExport.h"
+#include "parcelkit/VNTNameList.h"
+#include "vantoutilities/VNTString.h"
+
+struct VNTZipperArchive;
+
+class PARCELKIT_API VNTZipper {
+ public:
+  VNTZipper();
+  // As the default, then openZip(archive, append) when the text is not empty;
+  // the outcome shows in later calls.
+  VNTZipper(VNTString archive, bool append);
+  VNTZipper(const VNTZipper& other);
+  VNTZipper& operator=(const VNTZipper& other);
+  ~VNTZipper();
+
+  // Gives up any archive held, then creates `archive` (replacing a file of that
+  // name), or with `append` writes a new archive after the bytes of an existing
+  // file; append to a missing file creates it. The entries already in that file
+  // are not part of the new archive's directory. False for an empty text, for a
+  // file that another holder keeps without sharing, or when the file cannot be
+  // created.
+  bool openZip(VNTString archive, bool append);
+  // Writes the central directory and closes; false only when that fails.
+  // Closing a closed zipper returns true.
+  bool closeZip();
+
+  // Adds the file at `path` as one entry named by its last path element.
+  // False when no archive is open, when the name or extension part is longer
+  // than 255 characters, when the file cannot be opened or is the archive
+  // being written, by any path or link (nothing is added then),
+  // or when reading or compressing fails (the entry then holds what was read).
+  bool addFileToZip(VNTString path);
+  // Adds each non-empty path of the list in order, stopping at the first that
+  // fails. False for a null list or one without a usable path.
+  bool addFilesToZip(VNTSmrPtr<VNTValSlist<VNTString>> files);
+
+  // Compresses `path` into `path` + ".zip" (created or replaced) and deletes
+  // the source when adding and closing both succeeded. On failure the source
+  // stays; a source that cannot be opened leaves an existing archive of that
+  // name alone, and an archive left incomplete by a later failure is removed.
+  static bool zipFileAndDeleteOrig(const VNTString& path);
+
+ private:
+  std::shared_ptr<VNTZipperArchive> _archive;
+};
