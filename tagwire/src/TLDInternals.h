@@ -17,6 +17,8 @@ struct TLDInternals {
   static const unsigned char* buffer(const TLD& node) { return node._buffer; }
   static unsigned char inBuffer(const TLD& node) { return node._inBuffer; }
   static void setEmbeddedBit(TLD& node, unsigned on) { node._setEmbedded(on); }
+  // Sets the data pointer alone, for states no operation leaves (data beside an embedded list).
+  static void setDataPointer(TLD& node, unsigned char* data) { node._data = data; }
   static void controlAdmin(TLD::TLD_CONTROL field, unsigned char& control, unsigned char& value, unsigned set) {
     TLD::_controlAdmin(field, control, value, set);
   }
