@@ -247,6 +247,7 @@ class TAGWIRE_API TLD {
   // Node blocks are recycled last in, first out: the block of the node deleted last is handed out
   // next. Blocks once used for nodes stay with the library until the process ends; when no cell
   // can be had to keep a block, it goes back to the heap instead. Arrays of nodes are not pooled.
+  // A new block that cannot be allocated throws TLD_ERROR_NO_MEMORY.
   static void* operator new(std::size_t size);
   static void operator delete(void* block) noexcept;
   // On (the initial state): the free lists are locked, so any thread may create and delete nodes.
