@@ -1,9 +1,12 @@
 // Encode and decode throughput of the TLD codec, with memcpy of the same byte count as the
-// ceiling. Counters: "node" is time per node (ns), bytes_per_second the encoded bytes.
+// ceiling; node allocation through the pool against the heap; searches in large trees.
+// Counters: "node" is time per node (ns), bytes_per_second the encoded bytes, "match" time per
+// match found.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "tagwire/TLD.h"
@@ -212,6 +215,160 @@ const unsigned kOwn = TLD::TLD_OPTION_OWN_DATA;
 TAGWIRE_CASES(small_numbers_1M_in_100s, kSmallNumbers, ->Arg(0));
 TAGWIRE_CASES(flat_container, kFlat, ->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000));
 TAGWIRE_CASES(data_64MiB, kBigData, ->Arg(0));
+
+// --- Node allocation: the pool against the heap --------------------------------------------------
+
+// Sets the pool's threading mode for one benchmark and puts it back.
+struct PoolMode {
+  explicit PoolMode(bool multiThreaded) : saved(TLD::GetMultiThreaded()) { TLD::SetMultiThreaded(multiThreaded); }
+  ~PoolMode() { TLD::SetMultiThreaded(saved); }
+  bool saved;
+};
+
+// One node-sized block taken and given back, again and again: the pool's LIFO reuse against the
+// heap's fast path. Only the class's allocation functions run, not the constructor.
+void poolPair(benchmark::State& state, bool multiThreaded) {
+  std::unique_ptr<PoolMode> mode;
+  if (state.thread_index() == 0) mode = std::make_unique<PoolMode>(multiThreaded);
+  for (auto _ : state) {
+    void* block = TLD::operator new(sizeof(TLD));
+    benchmark::DoNotOptimize(block);
+    TLD::operator delete(block);
+  }
+}
+
+void heapPair(benchmark::State& state) {
+  for (auto _ : state) {
+    void* block = ::operator new(sizeof(TLD));
+    benchmark::DoNotOptimize(block);
+    ::operator delete(block);
+  }
+}
+
+// A batch of 1,000 blocks taken, then all given back: many blocks in flight, as when a tree is
+// decoded and then freed. Time per block.
+const int kBatch = 1000;
+
+void poolBatch(benchmark::State& state, bool multiThreaded) {
+  std::unique_ptr<PoolMode> mode;
+  if (state.thread_index() == 0) mode = std::make_unique<PoolMode>(multiThreaded);
+  std::vector<void*> blocks(kBatch);
+  for (auto _ : state) {
+    for (void*& block : blocks) block = TLD::operator new(sizeof(TLD));
+    benchmark::DoNotOptimize(blocks.data());
+    for (void* block : blocks) TLD::operator delete(block);
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+void heapBatch(benchmark::State& state) {
+  std::vector<void*> blocks(kBatch);
+  for (auto _ : state) {
+    for (void*& block : blocks) block = ::operator new(sizeof(TLD));
+    benchmark::DoNotOptimize(blocks.data());
+    for (void* block : blocks) ::operator delete(block);
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+// A whole node, constructed and destroyed: what `delete new TLD(tag, value)` costs.
+void nodeNewDelete(benchmark::State& state, bool multiThreaded) {
+  std::unique_ptr<PoolMode> mode;
+  if (state.thread_index() == 0) mode = std::make_unique<PoolMode>(multiThreaded);
+  for (auto _ : state) {
+    TLD* node = new TLD(7, 0x1234u);
+    benchmark::DoNotOptimize(node);
+    delete node;
+  }
+}
+
+BENCHMARK_CAPTURE(poolPair, multi_threaded_mode, true);
+BENCHMARK_CAPTURE(poolPair, single_threaded_mode, false);
+BENCHMARK(heapPair);
+BENCHMARK_CAPTURE(poolBatch, multi_threaded_mode, true);
+BENCHMARK_CAPTURE(poolBatch, single_threaded_mode, false);
+BENCHMARK(heapBatch);
+BENCHMARK_CAPTURE(nodeNewDelete, multi_threaded_mode, true);
+BENCHMARK_CAPTURE(nodeNewDelete, single_threaded_mode, false);
+// Two threads at once: only the locked mode may be shared between threads.
+BENCHMARK_CAPTURE(poolPair, multi_threaded_mode, true)->Threads(2)->UseRealTime();
+BENCHMARK(heapPair)->Threads(2)->UseRealTime();
+BENCHMARK_CAPTURE(poolBatch, multi_threaded_mode, true)->Threads(2)->UseRealTime();
+BENCHMARK(heapBatch)->Threads(2)->UseRealTime();
+
+// --- Searches -------------------------------------------------------------------------------------
+
+// Find of the node that comes last in search order: the last number of the last container of
+// the one-million-node tree (a), and the innermost node of one million nested containers.
+void findLast(benchmark::State& state) {
+  Shape& shape = shapeFor(kSmallNumbers, 0);
+  TLD* last = nullptr;
+  shape.tree->GetPeerCount(&last);
+  const unsigned tag = last->GetEmbeddedAt(last->GetEmbeddedCount() - 1).GetTag();
+  const TLD* target = &last->GetEmbeddedAt(last->GetEmbeddedCount() - 1);
+  // Tags repeat between containers; the search from the last container finds the same node first,
+  // so give it a tag of its own for the whole-tree search.
+  const_cast<TLD*>(target)->SetTag(0xFFFFFF);
+  for (auto _ : state) {
+    const TLD* found = shape.tree->Find(0xFFFFFF, 0);
+    if (found != target) state.SkipWithError("wrong node");
+    benchmark::DoNotOptimize(found);
+  }
+  const_cast<TLD*>(target)->SetTag(tag);
+  state.counters["node"] = benchmark::Counter(static_cast<double>(shape.nodes),
+                                              benchmark::Counter::kIsIterationInvariantRate |
+                                                  benchmark::Counter::kInvert);
+}
+
+void findDeepest(benchmark::State& state) {
+  const unsigned depth = 1000000;
+  TLD* inner = new TLD(0xFFFFFF, 1u);
+  for (unsigned level = 0; level < depth; ++level) {
+    TLD* outer = new TLD(level & 0xFF);
+    outer->AddEmbedded(*inner, 1);
+    inner = outer;
+  }
+  std::unique_ptr<TLD> root(inner);
+  for (auto _ : state) {
+    const TLD* found = root->Find(0xFFFFFF, 0);
+    if (found == nullptr) state.SkipWithError("not found");
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["node"] = benchmark::Counter(static_cast<double>(depth + 1),
+                                              benchmark::Counter::kIsIterationInvariantRate |
+                                                  benchmark::Counter::kInvert);
+}
+
+BENCHMARK(findLast)->Unit(benchmark::kMillisecond);
+BENCHMARK(findDeepest)->Unit(benchmark::kMillisecond);
+
+// FindReference collecting n matches: a container of n nodes that all carry the tag. The list of
+// references is freed outside the timing.
+void findReferences(benchmark::State& state) {
+  const unsigned matches = static_cast<unsigned>(state.range(0));
+  TLD root(1);
+  TLD* last = nullptr;
+  for (unsigned i = 0; i < matches; ++i) {
+    TLD* node = new TLD(2, i);
+    if (last == nullptr)
+      root.AddEmbedded(*node, 1);
+    else
+      last->AddPeer(*node);
+    last = node;
+  }
+  for (auto _ : state) {
+    TLD* references = root.FindReference(2, 0xFFFFFFFF, 0);
+    benchmark::DoNotOptimize(references);
+    state.PauseTiming();
+    delete references;
+    state.ResumeTiming();
+  }
+  state.counters["match"] = benchmark::Counter(static_cast<double>(matches),
+                                               benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
+}
+
+BENCHMARK(findReferences)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

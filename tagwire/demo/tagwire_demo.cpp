@@ -1,5 +1,8 @@
-// Builds a small tree, encodes it in both header byte orders, prints the bytes and decodes them.
+// Builds a small tree, encodes it in both header byte orders, prints the bytes and decodes them;
+// then looks values up, hides and reveals the container, and dumps it.
 #include <cstdio>
+#include <iostream>
+#include <memory>
 
 #include "tagwire/TLD.h"
 
@@ -53,5 +56,18 @@ int main() {
     printTree(decoded, 0);
     delete decoded;
   }
+
+  std::printf("number under tag 0x01: 0x%x, text under tag 0x102: \"%s\"\n", container.GetNumber(0x01, 0),
+              reinterpret_cast<const char*>(container.GetString(0x0102, 0)));
+  std::unique_ptr<TLD> references(container.FindReference(0x20, 0xFFFFFFFF, 0));
+  std::printf("nodes with tag 0x20: %u\n", references ? references->GetPeerCount(nullptr) + 1 : 0);
+
+  if (container.EncodeHiddenTag(0x10, 0) != TLD::TLD_ERROR_NONE) return 1;
+  printHex("hidden container data:", container.GetData(), container.GetLength());
+  if (container.DecodeHiddenTag(0x10, 0) != TLD::TLD_ERROR_NONE) return 1;
+  std::printf("revealed: %u embedded nodes again\n\n", container.GetEmbeddedCount());
+
+  std::printf("dump of the chain:\n");
+  container.Dump(std::cout);
   return 0;
 }

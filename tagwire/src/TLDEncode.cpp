@@ -13,10 +13,12 @@ unsigned headerByteOrder(unsigned flags) {
   return TLD::IsNativeEndianLittle();
 }
 
-// A peer still to be written once the embedded list before it is done. A type of this file
-// only, so the stack of them is not exported with class TLD.
+// An open container: the byte count at which its embedded list must end, and its peer, to be
+// written once the list is done. A type of this file only, so the stack of them is not exported
+// with class TLD.
 struct Resume {
-  TLD* node;
+  TLD* peer;
+  std::uint64_t end;
 };
 
 }  // namespace
@@ -65,14 +67,18 @@ TLD::TLD_ERROR TLD::Encode(TLD& first, unsigned char** buffer, unsigned& size, u
 TLD::TLD_ERROR TLD::_encode(TLD* node, unsigned char** position, unsigned& written, unsigned capacity,
                             unsigned flags) {
   const unsigned littleEndian = headerByteOrder(flags);
-  // Depth-first, pre-order: a node, its embedded list, then its peers. The peers still to be
-  // written after an embedded list are kept on a heap stack, so nesting depth costs no call stack.
+  // Depth-first, pre-order: a node, its embedded list, then its peers. The open containers are
+  // kept on a heap stack, so nesting depth costs no call stack.
   std::vector<Resume> resume;
   try {
     while (node != nullptr || !resume.empty()) {
       if (node == nullptr) {
-        node = resume.back().node;
+        // A container's header states its length; a list that encodes to another size would
+        // make the output unreadable, so it is refused rather than written.
+        const Resume done = resume.back();
         resume.pop_back();
+        if (written != done.end) return written > done.end ? TLD_ERROR_OVERFLOW : TLD_ERROR_SIZE_MISMATCH;
+        node = done.peer;
         continue;
       }
       const unsigned tagSize = CalculateMinimumSizeToStoreNumber(node->_tag);
@@ -109,7 +115,7 @@ TLD::TLD_ERROR TLD::_encode(TLD* node, unsigned char** position, unsigned& writt
       *position = out + nodeBytes;
 
       if (node->_embedded != nullptr) {
-        if (node->_peer != nullptr) resume.push_back({node->_peer});
+        resume.push_back({node->_peer, static_cast<std::uint64_t>(written) + node->_length});
         node = node->_embedded;
       } else {
         node = node->_peer;

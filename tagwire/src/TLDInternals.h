@@ -1,5 +1,5 @@
-// Private state of a TLD node, for the library's white-box tests. Inline only: nothing here is
-// exported from the library.
+// Private state of a TLD node, for the library's own sources and its white-box tests. Inline only:
+// nothing here is exported from the library.
 #ifndef TAGWIRE_TLD_INTERNALS_H
 #define TAGWIRE_TLD_INTERNALS_H
 
@@ -7,9 +7,18 @@
 
 struct TLDInternals {
   static unsigned char control(const TLD& node) { return node._control; }
+  static unsigned char tagLength(const TLD& node) { return node._getTagLength(); }
+  static unsigned char lengthLength(const TLD& node) { return node._getLengthLength(); }
+  static unsigned char embeddedBit(const TLD& node) { return node._getEmbedded(); }
+  // Direct links, for walks that must not pay a call per node.
+  static const TLD* peer(const TLD& node) { return node._peer; }
+  static const TLD* embedded(const TLD& node) { return node._embedded; }
+  static unsigned tag(const TLD& node) { return node._tag; }
   static const unsigned char* buffer(const TLD& node) { return node._buffer; }
   static unsigned char inBuffer(const TLD& node) { return node._inBuffer; }
   static void setEmbeddedBit(TLD& node, unsigned on) { node._setEmbedded(on); }
+  // Sets the data pointer alone, for states no operation leaves (data beside an embedded list).
+  static void setDataPointer(TLD& node, unsigned char* data) { node._data = data; }
   static void controlAdmin(TLD::TLD_CONTROL field, unsigned char& control, unsigned char& value, unsigned set) {
     TLD::_controlAdmin(field, control, value, set);
   }

@@ -1,5 +1,7 @@
 // Hostile input: arbitrary bytes to Decode, and trees nested far deeper than any call stack.
+#include <ostream>
 #include <random>
+#include <streambuf>
 
 #include "tld_test_support.h"
 
@@ -47,6 +49,56 @@ TEST(DeepNestingTest, EncodeDecodeCopyAndFreeWithoutRecursion) {
   root->SetData(nullptr);  // deletes the whole list below the root
   EXPECT_EQ(root->GetEmbedded(), nullptr);
 }
+
+// Counts the lines written to it and keeps nothing.
+class LineCounter : public std::streambuf {
+ public:
+  unsigned long long lines = 0;
+
+ protected:
+  int overflow(int c) override {
+    if (c == '\n') ++lines;
+    return c == traits_type::eof() ? 0 : c;
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    for (std::streamsize i = 0; i < count; ++i)
+      if (text[i] == '\n') ++lines;
+    return count;
+  }
+};
+
+TEST(DeepNestingTest, SearchDumpAndHiddenTagsWithoutRecursion) {
+  // kDepth containers around one number node, the only node with tag 0x10000.
+  TLD* inner = new TLD(0x10000, 42u);
+  for (unsigned level = 0; level < kDepth; ++level) {
+    TLD* outer = new TLD(level & 0xFF);
+    outer->AddEmbedded(*inner, 1);
+    inner = outer;
+  }
+  std::unique_ptr<TLD> root(inner);
+  const Bytes original = encode(*root);
+
+  EXPECT_EQ(root->GetNumber(0x10000, 0), 42u);
+  EXPECT_EQ(root->Find(0x10000, TLD::TLD_OPTION_NO_EMBEDDED), nullptr);
+  std::unique_ptr<TLD> sevens(root->FindReference(7, 0xFFFFFFFF, 0));
+  ASSERT_NE(sevens, nullptr);
+  EXPECT_EQ(sevens->GetPeerCount(nullptr) + 1, (kDepth + 255 - 7) / 256);
+  sevens.reset();
+
+  // Every block of the dump: 18 lines per node, one fixed level without indentation.
+  LineCounter counter;
+  std::ostream out(&counter);
+  root->Dump(0xFFFFFFFF, 0xFFFFFFFF, 0, out);
+  EXPECT_EQ(counter.lines, 18ull * (kDepth + 1));
+
+  // Hide everything below the root, then reveal it again.
+  const unsigned rootTag = root->GetTag();
+  ASSERT_EQ(root->EncodeHiddenTag(rootTag, 0), TLD::TLD_ERROR_NONE);
+  EXPECT_EQ(root->GetEmbedded(), nullptr);
+  ASSERT_EQ(root->DecodeHiddenTag(rootTag, 0), TLD::TLD_ERROR_NONE);
+  EXPECT_EQ(root->GetNumber(0x10000, 0), 42u);
+  EXPECT_EQ(encode(*root), original);
+}  // freed without recursion
 
 TEST(DeepNestingTest, FailureAtTheBottomFreesEveryLevel) {
   auto root = deepTree();

@@ -144,6 +144,31 @@ TEST_P(EncodeFailureTest, ContainerLengthTooSmallForItsList) {
   EXPECT_EQ(size, 0u);
 }
 
+TEST_P(EncodeFailureTest, InnerContainerLengthDisagreesWithItsList) {
+  // outer(1) holds inner(2), which holds TLD(3, 7u) (4 bytes); the outer length always counts the
+  // inner node as its header and length say, so only the inner list disagrees.
+  struct Case {
+    int change;
+    TLD::TLD_ERROR expected;
+  };
+  for (const Case c : {Case{+2, TLD::TLD_ERROR_SIZE_MISMATCH}, Case{-1, TLD::TLD_ERROR_OVERFLOW}}) {
+    TLD outer(1);
+    TLD* inner = new TLD(2);
+    inner->AddEmbedded(*new TLD(3, 7u), 1);
+    inner->SetLength(inner->GetLength() + c.change);
+    outer.AddEmbedded(*inner, 1);
+    // A caller's buffer with room to spare, so only the disagreement can stop the encoding.
+    unsigned char buffer[64];
+    unsigned char* position = buffer;
+    unsigned size = sizeof buffer;
+    EXPECT_EQ(TLD::Encode(outer, &position, size, 0), c.expected) << c.change;
+    EXPECT_EQ(size, 0u);
+    unsigned char* allocated = nullptr;
+    EXPECT_EQ(TLD::Encode(outer, &allocated, size, 0), c.expected) << c.change;
+    EXPECT_EQ(allocated, nullptr);
+  }
+}
+
 INSTANTIATE_THROW_MODES(EncodeFailureTest);
 
 }  // namespace

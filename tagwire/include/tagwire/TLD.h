@@ -11,11 +11,20 @@
 // operation go on.
 //
 // Nesting depth: no operation of this class recurses along the tree. Clear, the destructor, Copy,
-// Encode and Decode walk embedded lists with loops (and, where they need to come back up, a heap
-// stack), so a tree nested 100,000 levels deep is built, encoded, decoded and freed without
-// exhausting the call stack. There is no depth limit other than memory.
+// Encode, Decode, the searches, the hidden-tag operations and Dump walk embedded lists with loops
+// (and, where they need to come back up, a heap stack), so a tree nested 100,000 levels deep is
+// built, encoded, decoded, searched, dumped and freed without exhausting the call stack. There is
+// no depth limit other than memory.
+//
+// Threads: a tree carries no lock and is used by one thread at a time. Node memory comes from the
+// class's own operator new and operator delete, which recycle node blocks through two free lists
+// guarded by mutexes while multi-threaded mode is on (the initial state), so separate trees may be
+// built and freed on separate threads at once.
 #ifndef TAGWIRE_TLD_H
 #define TAGWIRE_TLD_H
+
+#include <cstddef>
+#include <iosfwd>
 
 #if defined(_WIN32)
 #  if defined(TAGWIRE_BUILDING)
@@ -163,10 +172,89 @@ class TAGWIRE_API TLD {
   // first.GetTLDAndPeerLength() bytes (the caller releases them with delete[]); otherwise the
   // caller's buffer of capacity size. size receives the bytes written (0 after a failure).
   // After a failure *buffer is null if Encode allocated it, else the caller's buffer start.
+  // A container whose embedded list encodes to more bytes than its length is refused with
+  // TLD_ERROR_OVERFLOW, to fewer with TLD_ERROR_SIZE_MISMATCH: the output would not decode.
   static TLD_ERROR Encode(TLD& first, unsigned char** buffer, unsigned& size, unsigned flags);
   // Decodes exactly size bytes. *node null: *node receives the new chain. Otherwise the decoded
   // top-level nodes are appended to (*node)'s embedded list, its length unchanged.
   static TLD_ERROR Decode(unsigned char* data, TLD** node, unsigned size, unsigned flags);
+
+  // --- Searches and typed reads ------------------------------------------------------------------
+  //
+  // Search order: from this node along its chain; each node is compared, then (unless
+  // TLD_OPTION_NO_EMBEDDED) its whole embedded list in the same order, then the search moves on to
+  // the node's peer (with TLD_OPTION_NO_PEERS it stops after this node and its subtree; chains
+  // inside embedded lists are still walked). Nodes before this one in its chain are never visited.
+
+  // The first node with tag in search order, or null.
+  const TLD* Find(unsigned tag, unsigned flags) const;
+  // A new chain of reference nodes, one per match in search order, at most maximum of them
+  // (0xFFFFFFFF: all), or null when there is none. The caller deletes the first reference, which
+  // frees the references only. A reference node has the searched tag, the length of a node
+  // address (sizeof(TLD*)) and the matching node's address as its data pointer, not owned.
+  TLD* FindReference(unsigned tag, unsigned maximum, unsigned flags) const;
+  // On the first node of a reference list: the node that the reference at index points at.
+  // Past the end: TLD_ERROR_OUT_OF_RANGE; a node that is not a reference (length other than the
+  // size of an address, no data pointer, or data it owns): TLD_ERROR_NOT_REFERENCE. The null node
+  // is returned when not throwing.
+  TLD& GetTLDFromData(unsigned index) const;
+  // The number held by the first node with tag, read in the byte order recorded in that node
+  // (TLD_OPTION_LITTLE_ENDIAN); GetNumber returns its low 32 bits. 0 when there is no such node
+  // (TLD_ERROR_NOT_FOUND reported with TLD_OPTION_REPORT_MISSING) and for a node without data.
+  // More than 8 data bytes report TLD_ERROR_OVERFLOW and the first 8 are read.
+  unsigned GetNumber(unsigned tag, unsigned flags) const;
+  unsigned long long GetBigNumber(unsigned tag, unsigned flags) const;
+  // The data of the first node with tag followed by a zero byte, or null when there is no such node
+  // (TLD_ERROR_NOT_FOUND reported with TLD_OPTION_REPORT_MISSING) or it has no data. When the last
+  // data byte is not zero the node's data is replaced by an owned copy with a zero byte after it;
+  // the length stays, and referenced caller memory is never written to.
+  const unsigned char* GetString(unsigned tag, unsigned flags);
+
+  // --- Hidden subtrees -------------------------------------------------------------------------
+  //
+  // A hidden subtree is a node whose embedded list has been replaced by data holding the list's
+  // encoding; it keeps its tag and length. flags go to Encode and Decode (byte order,
+  // TLD_OPTION_OWN_DATA); the searches inside use no flags.
+
+  // Hides the embedded list of the first node with tag. Nothing happens, with TLD_ERROR_NONE, when
+  // there is no such node or it is not a container. An Encode error is returned with the node
+  // unchanged. When the node's length disagrees with the encoded size the result is
+  // TLD_ERROR_OVERFLOW (encoding longer) or TLD_ERROR_SIZE_MISMATCH (shorter) and the conversion
+  // stands; the node's owned buffer then holds at least length bytes, zeros after the encoding.
+  TLD_ERROR EncodeHiddenTag(unsigned tag, unsigned flags);
+  // Reveals every data node with tag: its data is decoded into its embedded list. Passes repeat
+  // while a pass revealed any node, so hidden subtrees inside hidden subtrees are revealed at every
+  // level. A node whose data fails to decode, or decodes to a size other than its length, keeps its
+  // data with its embedded bit set; the error is returned and nodes revealed before stay revealed.
+  // Once a node that owns its data is revealed, TLD_OPTION_OWN_DATA is added to flags for the
+  // rest of the call.
+  TLD_ERROR DecodeHiddenTag(unsigned tag, unsigned flags);
+
+  // --- Diagnostic dump ------------------------------------------------------------------------
+
+  // Dump(0xFFFFFFFF, 0xFFFFFFFF, 1, out): this node, its chain and all subtrees, indented.
+  void Dump(std::ostream& out) const;
+  // One block of labelled lines per node, each line prefixed by level + 1 dashes. maxNodes: nodes
+  // printed of each chain (0 prints one); maxDepth: embedded lists are printed while their parent's
+  // depth is below it. indent non-zero: the level is the nesting depth. indent 0: every node is
+  // printed at level 0 (one dash, "depth:" 0). Inconsistent states are flagged as "<ERROR: ...>"
+  // texts. Afterwards the stream is in decimal with neither left nor right adjustment; its fill
+  // character is the last one used ("0" after a hexadecimal data string, else a space).
+  void Dump(unsigned maxNodes, unsigned maxDepth, unsigned indent, std::ostream& out) const;
+
+  // --- Node memory and threads -----------------------------------------------------------------
+
+  // Node blocks are recycled last in, first out: the block of the node deleted last is handed out
+  // next. Blocks once used for nodes stay with the library until the process ends; when no cell
+  // can be had to keep a block, it goes back to the heap instead. Arrays of nodes are not pooled.
+  // A new block that cannot be allocated throws TLD_ERROR_NO_MEMORY.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block) noexcept;
+  // On (the initial state): the free lists are locked, so any thread may create and delete nodes.
+  // Off: no locks, and nodes must be created and deleted on one thread. Set it once, before any
+  // node is created; it must not change while other threads create or delete nodes.
+  static void SetMultiThreaded(bool on);
+  static bool GetMultiThreaded();
 
   // --- Options, errors, revision ------------------------------------------------------------
 
@@ -201,6 +289,14 @@ class TAGWIRE_API TLD {
                            unsigned flags);
   static unsigned char* _new(unsigned size);
   static void _delete(unsigned char* block, unsigned isArray);
+  // Search workers: Find is _findValue(this, tag, flags). _findReference appends up to
+  // maximum - count references, in search order from start, to the chain that list heads.
+  const TLD* _findValue(const TLD* start, unsigned tag, unsigned flags) const;
+  void _findReference(const TLD& start, TLD& list, unsigned tag, unsigned flags, unsigned maximum,
+                      unsigned& count) const;
+  // Dump worker: the chain at node, its first node at nesting depth and indentation level.
+  static void _dump(const TLD* node, unsigned maxNodes, unsigned depth, unsigned maxDepth, unsigned indent,
+                    unsigned level, std::ostream& out);
 
   // Every constructor starts from these values; _buffer is written before it is read.
   unsigned char _control = 0;
@@ -214,6 +310,7 @@ class TAGWIRE_API TLD {
   unsigned _localOptions = 0;
 
   static unsigned _globalOptions;
+  static bool _isMultiThreaded;
 };
 
 #endif  // TAGWIRE_TLD_H
