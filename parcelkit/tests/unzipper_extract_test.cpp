@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "ArchiveMaker.h"
+#include "suite_test/scoped_time_zone.h"
 #include "LogCapture.h"
 #include "parcelkit/VNTUnzipper.h"
 
@@ -91,25 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Tools, ExtractByToolTest, testing::ValuesIn(kTools),
 // Time stamps: the entry's MS-DOS time is local time under TZ.
 class TimeStampTest : public testing::Test {
  protected:
-  void SetUp() override {
-    const char* old = std::getenv("TZ");
-    hadTz_ = old != nullptr;
-    if (old) oldTz_ = old;
-    // US Eastern with its daylight rule, spelled out so no zone database is needed.
-    ::setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
-    ::tzset();
-  }
-  void TearDown() override {
-    if (hadTz_) {
-      ::setenv("TZ", oldTz_.c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
+  // US Eastern with its daylight rule, spelled out so no zone database is needed.
+  suite_test::ScopedTimeZone zone_{"EST5EDT,M3.2.0,M11.1.0"};
   TempFolder tmp_;
-  bool hadTz_ = false;
-  std::string oldTz_;
 };
 
 struct StampCase {

@@ -3,18 +3,12 @@
 #include <unistd.h>
 
 #include "ArchiveMaker.h"
+#include "NameListValues.h"
 #include "parcelkit/VNTUnzipper.h"
 
 namespace {
 
 using namespace parcelkit_test;
-
-std::vector<std::string> names(const VNTSmrPtr<VNTValSlist<VNTString>>& list) {
-  std::vector<std::string> out;
-  VNTValSlist<VNTString>::Cursor c(*list);
-  while (c.next()) out.push_back(c.value().str());
-  return out;
-}
 
 struct ExtensionCase {
   const char* path;

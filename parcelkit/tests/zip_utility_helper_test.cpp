@@ -4,19 +4,13 @@
 #include <unistd.h>
 
 #include "ArchiveMaker.h"
+#include "NameListValues.h"
 #include "ManifestLines.h"
 #include "parcelkit/VNTZipUtilityHelper.h"
 
 namespace {
 
 using namespace parcelkit_test;
-
-std::vector<std::string> names(const VNTSmrPtr<VNTValSlist<VNTString>>& list) {
-  std::vector<std::string> out;
-  VNTValSlist<VNTString>::Cursor c(*list);
-  while (c.next()) out.push_back(c.value().str());
-  return out;
-}
 
 struct ManifestCase {
   const char* label;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "ArchiveMaker.h"
+#include "suite_test/scoped_time_zone.h"
 #include "parcelkit/VNTUnzipper.h"
 #include "parcelkit/VNTZipper.h"
 #include "platform/file.h"
@@ -86,22 +87,8 @@ VNTSmrPtr<VNTValSlist<VNTString>> listOf(const std::vector<VNTString>& paths) {
 
 class ZipperTest : public testing::Test {
  protected:
-  void SetUp() override {
-    const char* old = std::getenv("TZ");
-    hadTz_ = old != nullptr;
-    if (old) oldTz_ = old;
-    // Central European time with its daylight rule; the child tools inherit it.
-    ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    ::tzset();
-  }
-  void TearDown() override {
-    if (hadTz_) {
-      ::setenv("TZ", oldTz_.c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
+  // Central European time with its daylight rule; the child tools inherit it.
+  suite_test::ScopedTimeZone zone_{"CET-1CEST,M3.5.0,M10.5.0/3"};
 
   fs::path source(const std::string& name, const std::string& data, std::time_t modified = 1781000001) {
     const fs::path path = tmp_ / name;
@@ -111,8 +98,6 @@ class ZipperTest : public testing::Test {
   }
 
   TempFolder tmp_;
-  bool hadTz_ = false;
-  std::string oldTz_;
 };
 
 TEST_F(ZipperTest, ArchiveReadsBackInInfoZipPythonAndParcelKit) {

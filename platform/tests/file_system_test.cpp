@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/file_system.h"
+#include "suite_test/files.h"
 
 namespace {
 
@@ -13,15 +14,8 @@ using namespace platform;
 
 class FileSystemTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("platform-fs-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  suite_test::ScratchFolder scratch_{"platform-fs"};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(FileSystemTest, AttributesTellFoldersFromFiles) {

@@ -7,33 +7,20 @@
 #include <string>
 
 #include "platform/file.h"
+#include "suite_test/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace platform;
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using suite_test::readFile;
 
 class FileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("platform-file-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void writeText(const fs::path& p, const std::string& text) { suite_test::writeFile(p, text); }
 
-  void writeText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-  fs::path dir_;
+  suite_test::ScratchFolder scratch_{"platform-file"};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(FileTest, WritesAndReadsBackExactBytes) {
@@ -84,7 +71,7 @@ TEST_F(FileTest, FileHeldWithoutSharingIsASharingViolation) {
             kErrorSharingViolation);
   EXPECT_EQ(other.open(path, FileAccess::write, FileShare::none, FileDisposition::truncateExisting),
             kErrorSharingViolation);
-  EXPECT_EQ(readAll(path), "keep");  // nothing replaced or emptied behind the holder's back
+  EXPECT_EQ(readFile(path), "keep");  // nothing replaced or emptied behind the holder's back
 
   ASSERT_EQ(holder.close(), kErrorSuccess);
   EXPECT_EQ(other.open(path, FileAccess::read, FileShare::read, FileDisposition::openExisting), kErrorSuccess);
@@ -102,9 +89,9 @@ TEST_F(FileTest, CreateAlwaysReplacesALinkWithoutFollowingIt) {
   ASSERT_EQ(f.write("new", 3, written), kErrorSuccess);
   f.close();
 
-  EXPECT_EQ(readAll(target), "unmodified");
+  EXPECT_EQ(readFile(target), "unmodified");
   EXPECT_FALSE(fs::is_symlink(link));
-  EXPECT_EQ(readAll(link), "new");
+  EXPECT_EQ(readFile(link), "new");
 }
 
 TEST_F(FileTest, CreateAlwaysOnAFolderIsAccessDenied) {
@@ -129,7 +116,7 @@ TEST_F(FileTest, AppendAfterSeekToEnd) {
   ASSERT_EQ(f.size(size), kErrorSuccess);
   EXPECT_EQ(size, 6u);
   f.close();
-  EXPECT_EQ(readAll(path), "onetwo");
+  EXPECT_EQ(readFile(path), "onetwo");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/file_times.h"
+#include "suite_test/scoped_time_zone.h"
 
 namespace {
 
@@ -44,21 +45,7 @@ struct ZoneCase {
 
 class LocalToUtcTest : public testing::TestWithParam<ZoneCase> {
  protected:
-  void SetUp() override {
-    if (const char* old = std::getenv("TZ")) saved_ = old, had_ = true;
-    ::setenv("TZ", GetParam().tz, 1);
-    ::tzset();
-  }
-  void TearDown() override {
-    if (had_) {
-      ::setenv("TZ", saved_.c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
-  std::string saved_;
-  bool had_ = false;
+  suite_test::ScopedTimeZone zone_{GetParam().tz};
 };
 
 TEST_P(LocalToUtcTest, UsesTheOffsetInForceAtThatMoment) {

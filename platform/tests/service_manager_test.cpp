@@ -14,46 +14,19 @@
 #include <string>
 
 #include "platform/service_manager.h"
+#include "suite_test/files.h"
 
 extern char** environ;
 
 namespace {
 
+using suite_test::folderEntries;
+using suite_test::onPath;
+using suite_test::readFile;
+using suite_test::uniqueTestName;
+
 namespace fs = std::filesystem;
 using namespace platform;
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::set<std::string> entries(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
-
-// The running test's name, fit to be one path element.
-std::string uniqueTestName() {
-  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  return name;
-}
-
-bool onPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
 
 // Runs `systemd-analyze verify` on a unit file; returns its exit status and
 // fills `output` with what it printed.
@@ -71,7 +44,7 @@ int verifyUnit(const fs::path& unit, std::string& output) {
   int status = -1;
   if (posix_spawnp(&pid, program, &actions, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
   posix_spawn_file_actions_destroy(&actions);
-  output = readAll(log);
+  output = readFile(log);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -169,17 +142,17 @@ TEST_P(ServiceManagerStartTypeTest, WritesTheUnitAndEnablesOnlyAutomaticStart) {
   const fs::path unit = units_ / "Vantora_Agent.service";
   std::string expected;
   ASSERT_EQ(unitFileText(agentConfig(agent_), expected), kErrorSuccess);
-  EXPECT_EQ(readAll(unit), expected);
+  EXPECT_EQ(readFile(unit), expected);
   EXPECT_EQ(fs::status(unit).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 
   const fs::path link = units_ / kAutoStartWantsDirectory / "Vantora_Agent.service";
   if (GetParam().enabled) {
-    EXPECT_EQ(entries(units_), (std::set<std::string>{"Vantora_Agent.service", kAutoStartWantsDirectory}));
+    EXPECT_EQ(folderEntries(units_), (std::set<std::string>{"Vantora_Agent.service", kAutoStartWantsDirectory}));
     ASSERT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), unit);
   } else {
-    EXPECT_EQ(entries(units_), std::set<std::string>{"Vantora_Agent.service"});
+    EXPECT_EQ(folderEntries(units_), std::set<std::string>{"Vantora_Agent.service"});
   }
   if (onPath("systemd-analyze")) {
     std::string output;
@@ -202,9 +175,9 @@ TEST_F(ServiceManagerTest, ExistingUnitIsNeverReplaced) {
   EXPECT_EQ(manager.createService(agentConfig(agent_), service), kErrorServiceExists);
   EXPECT_EQ(lastError(), kErrorServiceExists);
   EXPECT_FALSE(service.isOpen());
-  EXPECT_EQ(readAll(unit), "unmodified");
+  EXPECT_EQ(readFile(unit), "unmodified");
   // Not enabled either, and no temporary file left behind.
-  EXPECT_EQ(entries(units_), std::set<std::string>{"Vantora_Agent.service"});
+  EXPECT_EQ(folderEntries(units_), std::set<std::string>{"Vantora_Agent.service"});
 
   // A dangling link under the unit's name takes the name too.
   fs::remove(unit);
@@ -221,8 +194,8 @@ TEST_F(ServiceManagerTest, FailedEnablingLeavesNoUnitBehind) {
   Service service;
   EXPECT_EQ(manager.createService(agentConfig(agent_), service), kErrorPathNotFound);
   EXPECT_FALSE(service.isOpen());
-  EXPECT_EQ(entries(units_), std::set<std::string>{kAutoStartWantsDirectory});
-  EXPECT_EQ(readAll(units_ / kAutoStartWantsDirectory), "in the way");
+  EXPECT_EQ(folderEntries(units_), std::set<std::string>{kAutoStartWantsDirectory});
+  EXPECT_EQ(readFile(units_ / kAutoStartWantsDirectory), "in the way");
 }
 
 TEST_F(ServiceManagerTest, EnablingLinkAlreadyThereIsKeptOnlyWhenItNamesTheUnit) {
@@ -268,7 +241,7 @@ TEST_F(ServiceManagerTest, CreatingNeedsTheRightToCreate) {
   ASSERT_EQ(manager.open(SC_MANAGER_CONNECT), kErrorSuccess);
   Service service;
   EXPECT_EQ(manager.createService(agentConfig(agent_), service), kErrorAccessDenied);
-  EXPECT_TRUE(entries(units_).empty());
+  EXPECT_TRUE(folderEntries(units_).empty());
   manager.close();
   EXPECT_EQ(manager.createService(agentConfig(agent_), service), kErrorInvalidHandle);
 }
@@ -345,8 +318,8 @@ TEST_P(ServiceManagerRefusedTest, RefusesWhatAUnitCannotSayAndWritesNothing) {
   Service service;
   EXPECT_EQ(manager.createService(GetParam().config, service), GetParam().error);
   EXPECT_EQ(lastError(), GetParam().error);
-  EXPECT_TRUE(entries(units_).empty());
-  EXPECT_TRUE(entries(root_).count("evil.service") == 0);
+  EXPECT_TRUE(folderEntries(units_).empty());
+  EXPECT_TRUE(folderEntries(root_).count("evil.service") == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Configs, ServiceManagerRefusedTest, testing::ValuesIn(kRefusedCases),

@@ -15,9 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "suite_test/files.h"
+
 extern char** environ;
 
 namespace {
+
+using suite_test::folderEntries;
+using suite_test::onPath;
+using suite_test::readFile;
+using suite_test::uniqueTestName;
 
 namespace fs = std::filesystem;
 
@@ -39,44 +46,11 @@ constexpr const char kNoUnitFolderBox[] =
 constexpr const char kAccessDeniedBox[] =
     "Vantora Agent Installer\nUnable to open Service Control Manager.  Access is denied.\r\n (5)\n\n";
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::set<std::string> entries(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
-
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
   for (auto pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size())) {
     s.replace(pos, from.size(), to);
   }
   return s;
-}
-
-// The running test's name, fit to be one path element.
-std::string uniqueTestName() {
-  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  return name;
-}
-
-bool onPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-  }
-  return false;
 }
 
 struct Outcome {
@@ -113,8 +87,8 @@ Outcome run(const std::vector<std::string>& argv, const fs::path& unitDir, const
     outcome.status = WEXITSTATUS(status);
   }
   posix_spawn_file_actions_destroy(&actions);
-  outcome.standardOutput = readAll(out);
-  outcome.standardError = readAll(err);
+  outcome.standardOutput = readFile(out);
+  outcome.standardError = readFile(err);
   return outcome;
 }
 
@@ -209,21 +183,21 @@ TEST_P(InstallerProgramCaseTest, BoxesExitStatusAndUnits) {
   EXPECT_EQ(outcome.standardOutput, "");
 
   if (!c.service) {
-    EXPECT_TRUE(entries(units_).empty());
+    EXPECT_TRUE(folderEntries(units_).empty());
     return;
   }
   const std::string unitName = std::string(c.service) + ".service";
   const fs::path unit = units_ / unitName;
-  EXPECT_EQ(readAll(unit), std::string("[Unit]\nDescription=") + c.description +
+  EXPECT_EQ(readFile(unit), std::string("[Unit]\nDescription=") + c.description +
                                "\n\n[Service]\nType=simple\nExecStart=\"" + expand(c.binary) +
                                "\"\n\n[Install]\nWantedBy=multi-user.target\n");
   const fs::path wants = units_ / "multi-user.target.wants";
   if (c.enabled) {
-    EXPECT_EQ(entries(units_), (std::set<std::string>{unitName, "multi-user.target.wants"}));
-    EXPECT_EQ(entries(wants), std::set<std::string>{unitName});
+    EXPECT_EQ(folderEntries(units_), (std::set<std::string>{unitName, "multi-user.target.wants"}));
+    EXPECT_EQ(folderEntries(wants), std::set<std::string>{unitName});
     EXPECT_EQ(fs::read_symlink(wants / unitName), unit);
   } else {
-    EXPECT_EQ(entries(units_), std::set<std::string>{unitName});
+    EXPECT_EQ(folderEntries(units_), std::set<std::string>{unitName});
   }
   if (onPath("systemd-analyze")) {
     const Outcome verified = run({"systemd-analyze", "verify", unit.string()}, unitDir, scratch_);
@@ -253,7 +227,7 @@ TEST_F(InstallerProgramTest, UnitFolderThatMayNotBeWrittenStopsAtTheManager) {
   const Outcome outcome = run(argv, units_, scratch_);
   EXPECT_EQ(outcome.status, 5);
   EXPECT_EQ(outcome.standardError, kAccessDeniedBox);
-  EXPECT_TRUE(entries(units_).empty());
+  EXPECT_TRUE(folderEntries(units_).empty());
 }
 
 }  // namespace
