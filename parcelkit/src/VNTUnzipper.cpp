@@ -10,6 +10,7 @@
 
 #include "EmptyArchive.h"
 #include "EntryPath.h"
+#include "EntryTime.h"
 #include "NduLog.h"
 #include "platform/coalescing_writer.h"
 #include "platform/file.h"
@@ -23,6 +24,11 @@ namespace {
 constexpr std::size_t kMaxPath = 259;
 // Extraction streams each entry through a buffer of this size.
 constexpr unsigned kReadSize = 2048;
+// Entries from this size on are written by a second thread in larger pieces
+// while the next ones are inflated; smaller ones are written in one piece or
+// a few, where a thread would cost more than it saves.
+constexpr unsigned long kOverlapFrom = 1ul << 20;
+constexpr std::size_t kOverlapBuffer = 256 * 1024;
 
 void logWriteError(const std::string& target, platform::Win32Error error) {
   logNdu("NDU: ", VNTString("Write error on ") + target.c_str() + ", error " + VNTString::itoa(error, 10));
@@ -277,7 +283,10 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
   {
     // Each 2048-byte read lands straight in the writer's buffer; the writer
     // sends the buffer to disk when it fills.
-    platform::CoalescingWriter writer(out);
+    const bool overlap = info.uncompressedSize >= kOverlapFrom;
+    platform::CoalescingWriter writer(
+        out, overlap ? kOverlapBuffer : platform::CoalescingWriter::kDefaultCapacity,
+        overlap ? platform::CoalescingWriter::Overlap::background : platform::CoalescingWriter::Overlap::none);
     for (;;) {
       char* space = nullptr;
       if (platform::Win32Error e = writer.reserve(kReadSize, space)) {
@@ -288,7 +297,13 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
       int n = unzReadCurrentFile(zip, space, kReadSize);
       if (n == 0) break;
       if (n < 0) {
-        logNdu("NDU: ", VNTString("Read error in ") + name.c_str());
+        // A write that failed before this read stops the entry first, even
+        // when the writing thread has not reported it yet.
+        if (platform::Win32Error e = writer.settle()) {
+          logWriteError(target, e);
+        } else {
+          logNdu("NDU: ", VNTString("Read error in ") + name.c_str());
+        }
         ok = false;
         break;
       }
@@ -301,16 +316,18 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
       }
     }
   }
+  // The CRC is checked when the entry is closed, after the last byte was read.
+  const int closed = unzCloseCurrentFile(zip);
+  // Complete and intact data gets the entry's time while the file is still
+  // open and held without sharing, so no one can take it in between.
+  if (ok && closed == UNZ_OK) parcelkit::stampEntryTime(out, info.dosDate);
   if (platform::Win32Error e = out.close()) {
     if (ok) logWriteError(target, e);
     ok = false;
   }
-  // The CRC is checked when the entry is closed, after the last byte was read.
-  const int closed = unzCloseCurrentFile(zip);
   if (ok && closed != UNZ_OK) {
     logNdu("NDU: ", VNTString(closed == UNZ_CRCERROR ? "CRC mismatch in " : "Read error in ") + name.c_str());
     ok = false;
   }
-  if (ok) setFileModTime(target.c_str(), info.dosDate);
   return ok;
 }

@@ -242,9 +242,13 @@ TEST_F(UnzipperFaultTest, LinkPlantedAtTargetIsReplacedNotFollowed) {
   EXPECT_EQ(readFile(tmp_ / "out" / "a.txt"), "from the archive");
 }
 
-TEST_F(UnzipperFaultTest, FailedWriteFailsTheEntry) {
-  pythonZip(tmp_ / "big.zip",
-            "[{\"name\": \"big.bin\", \"size\": 300000}, {\"name\": \"after.txt\", \"data\": \"x\"}]");
+// Entries below 1 MiB are written in the extracting thread, larger ones by a
+// second thread; a failed write fails the entry either way.
+class FailedWriteTest : public UnzipperFaultTest, public testing::WithParamInterface<unsigned> {};
+
+TEST_P(FailedWriteTest, FailedWriteFailsTheEntry) {
+  pythonZip(tmp_ / "big.zip", "[{\"name\": \"big.bin\", \"size\": " + std::to_string(GetParam()) +
+                                  "}, {\"name\": \"after.txt\", \"data\": \"x\"}]");
   // A file-size limit makes the write fail part-way; it is staged in a child so
   // the limit cannot touch the rest of the tests.
   pid_t child = ::fork();
@@ -255,7 +259,7 @@ TEST_F(UnzipperFaultTest, FailedWriteFailsTheEntry) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     LogCapture log;
     bool extracted = VNTUnzipper::unzip((tmp_ / "big.zip").c_str(), (tmp_ / "out").c_str(), false);
-    bool logged = log.detailContains("Write error on ");
+    bool logged = log.detailContains("Write error on ") && !log.detailContains("Read error");
     ::_exit(!extracted && logged ? 0 : 1);
   }
   int status = 0;
@@ -263,6 +267,10 @@ TEST_F(UnzipperFaultTest, FailedWriteFailsTheEntry) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was not reported";
   EXPECT_FALSE(fs::exists(tmp_ / "out" / "after.txt"));
+  // The partial file stays, with what reached it before the failure.
+  EXPECT_EQ(fs::file_size(tmp_ / "out" / "big.bin"), 100000u);
 }
+
+INSTANTIATE_TEST_SUITE_P(EntrySizes, FailedWriteTest, testing::Values(300000u, 3000000u));
 
 }  // namespace
