@@ -24,11 +24,6 @@ namespace {
 constexpr std::size_t kMaxPath = 259;
 // Extraction streams each entry through a buffer of this size.
 constexpr unsigned kReadSize = 2048;
-// Entries from this size on are written by a second thread in larger pieces
-// while the next ones are inflated; smaller ones are written in one piece or
-// a few, where a thread would cost more than it saves.
-constexpr unsigned long kOverlapFrom = 1ul << 20;
-constexpr std::size_t kOverlapBuffer = 256 * 1024;
 
 void logWriteError(const std::string& target, platform::Win32Error error) {
   logNdu("NDU: ", VNTString("Write error on ") + target.c_str() + ", error " + VNTString::itoa(error, 10));
@@ -283,10 +278,7 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
   {
     // Each 2048-byte read lands straight in the writer's buffer; the writer
     // sends the buffer to disk when it fills.
-    const bool overlap = info.uncompressedSize >= kOverlapFrom;
-    platform::CoalescingWriter writer(
-        out, overlap ? kOverlapBuffer : platform::CoalescingWriter::kDefaultCapacity,
-        overlap ? platform::CoalescingWriter::Overlap::background : platform::CoalescingWriter::Overlap::none);
+    platform::CoalescingWriter writer(out);
     for (;;) {
       char* space = nullptr;
       if (platform::Win32Error e = writer.reserve(kReadSize, space)) {
@@ -297,13 +289,7 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
       int n = unzReadCurrentFile(zip, space, kReadSize);
       if (n == 0) break;
       if (n < 0) {
-        // A write that failed before this read stops the entry first, even
-        // when the writing thread has not reported it yet.
-        if (platform::Win32Error e = writer.settle()) {
-          logWriteError(target, e);
-        } else {
-          logNdu("NDU: ", VNTString("Read error in ") + name.c_str());
-        }
+        logNdu("NDU: ", VNTString("Read error in ") + name.c_str());
         ok = false;
         break;
       }

@@ -28,10 +28,6 @@ void makeSourceTree(const fs::path& src) {
     binary += static_cast<char>(x >> 16);
   }
   writeFile(src / "data" / "random.bin", binary);
-  // Large enough to be written by a second thread while it is inflated.
-  std::string large;
-  while (large.size() < (3u << 20)) large += binary.substr(0, 50000) + std::string(40000, 'l') + "line\n";
-  writeFile(src / "data" / "large.bin", large);
   fs::create_directories(src / "emptydir");
 }
 
@@ -120,7 +116,6 @@ struct StampCase {
   const char* label;
   const char* date;     // JSON list for make_zip.py
   std::time_t utc;      // the same moment in UTC
-  unsigned size;        // 0: one byte of text; else that many random bytes
 };
 
 std::time_t utcOf(int y, int mo, int d, int h, int mi, int s) {
@@ -136,17 +131,14 @@ std::time_t utcOf(int y, int mo, int d, int h, int mi, int s) {
 
 TEST_F(TimeStampTest, LastWriteIsLocalEntryTimeInUtcAndMatchesInfoZip) {
   const StampCase cases[] = {
-      {"winter", "[2021, 1, 15, 10, 20, 30]", utcOf(2021, 1, 15, 15, 20, 30), 0},   // EST, UTC-5
-      {"summer", "[2021, 7, 15, 10, 20, 30]", utcOf(2021, 7, 15, 14, 20, 30), 0},   // EDT, UTC-4
-      {"leapday", "[2024, 2, 29, 23, 59, 58]", utcOf(2024, 3, 1, 4, 59, 58), 0},
-      {"large", "[2022, 6, 1, 8, 0, 0]", utcOf(2022, 6, 1, 12, 0, 0), 2u << 20},  // written in the background
+      {"winter", "[2021, 1, 15, 10, 20, 30]", utcOf(2021, 1, 15, 15, 20, 30)},   // EST, UTC-5
+      {"summer", "[2021, 7, 15, 10, 20, 30]", utcOf(2021, 7, 15, 14, 20, 30)},   // EDT, UTC-4
+      {"leapday", "[2024, 2, 29, 23, 59, 58]", utcOf(2024, 3, 1, 4, 59, 58)},
   };
   std::string entries = "[";
   for (const StampCase& c : cases) {
     if (entries.size() > 1) entries += ",";
-    entries += std::string("{\"name\": \"") + c.label + ".txt\", " +
-               (c.size ? "\"size\": " + std::to_string(c.size) : std::string("\"data\": \"x\"")) +
-               ", \"date\": " + c.date + "}";
+    entries += std::string("{\"name\": \"") + c.label + ".txt\", \"data\": \"x\", \"date\": " + c.date + "}";
   }
   entries += "]";
   pythonZip(tmp_ / "t.zip", entries);

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,16 +28,12 @@ class CoalescingWriterTest : public testing::Test {
   std::string path_;
 };
 
-// The ordering cases run in both modes: writing in the caller's thread and in the background.
-class CoalescingWriterModeTest : public CoalescingWriterTest,
-                                 public testing::WithParamInterface<CoalescingWriter::Overlap> {};
-
-TEST_P(CoalescingWriterModeTest, EveryByteArrivesInOrder) {
+TEST_F(CoalescingWriterTest, EveryByteArrivesInOrder) {
   File f;
   ASSERT_EQ(f.open(path_, FileAccess::write, FileShare::none, FileDisposition::createAlways), kErrorSuccess);
   std::string expected;
   {
-    CoalescingWriter w(f, 1000, GetParam());
+    CoalescingWriter w(f, 1000);
     // Pieces smaller than, equal to and larger than the buffer.
     for (std::size_t size : {1u, 999u, 1000u, 7u, 2500u, 0u, 300u}) {
       std::string piece(size, static_cast<char>('a' + size % 26));
@@ -55,12 +47,12 @@ TEST_P(CoalescingWriterModeTest, EveryByteArrivesInOrder) {
   EXPECT_EQ(contents(), expected);
 }
 
-TEST_P(CoalescingWriterModeTest, FillsInPlaceBetweenCopiedPieces) {
+TEST_F(CoalescingWriterTest, FillsInPlaceBetweenCopiedPieces) {
   File f;
   ASSERT_EQ(f.open(path_, FileAccess::write, FileShare::none, FileDisposition::createAlways), kErrorSuccess);
   std::string expected;
   {
-    CoalescingWriter w(f, 100, GetParam());
+    CoalescingWriter w(f, 100);
     for (int i = 0; i < 10; ++i) {
       char* space = nullptr;
       ASSERT_EQ(w.reserve(30, space), kErrorSuccess);
@@ -79,13 +71,6 @@ TEST_P(CoalescingWriterModeTest, FillsInPlaceBetweenCopiedPieces) {
   EXPECT_EQ(contents(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, CoalescingWriterModeTest,
-                         testing::Values(CoalescingWriter::Overlap::none, CoalescingWriter::Overlap::background),
-                         [](const testing::TestParamInfo<CoalescingWriter::Overlap>& info) {
-                           return std::string(info.param == CoalescingWriter::Overlap::none ? "InCallersThread"
-                                                                                            : "InBackground");
-                         });
-
 TEST_F(CoalescingWriterTest, FailedWriteIsReportedAndSticks) {
   std::ofstream(path_) << "";
   File f;
@@ -100,37 +85,6 @@ TEST_F(CoalescingWriterTest, FailedWriteIsReportedAndSticks) {
   char* space = nullptr;
   EXPECT_EQ(w.reserve(1, space), e);
   EXPECT_EQ(w.bytesWritten(), 0u);
-}
-
-TEST_F(CoalescingWriterTest, FailedBackgroundWriteIsReportedByFlushAndSticks) {
-  // A size limit of 10000 bytes: two full buffers of 4000 reach the file, and
-  // the last piece, handed over by flush, fails part-way.
-  File f;
-  ASSERT_EQ(f.open(path_, FileAccess::write, FileShare::none, FileDisposition::createAlways), kErrorSuccess);
-  pid_t child = ::fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = {10000, 10000};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    CoalescingWriter w(f, 4096, CoalescingWriter::Overlap::background);
-    bool reserved = true;
-    for (int i = 0; i < 11; ++i) {
-      char* space = nullptr;
-      reserved = reserved && w.reserve(1000, space) == kErrorSuccess;
-      if (!reserved) break;
-      std::memset(space, 'a' + i, 1000);
-      w.commit(1000);
-    }
-    const Win32Error flushed = w.flush();
-    const bool sticks = w.settle() == flushed && w.write("x", 1) == flushed && w.flush() == flushed;
-    ::_exit(reserved && flushed != kErrorSuccess && sticks && w.bytesWritten() == 10000 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(fs::file_size(path_), 10000u);
 }
 
 }  // namespace
