@@ -9,7 +9,7 @@ packages=(
   # tests, benchmarks, fuzzing
   googletest libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev hyperfine
   # ParcelKit
-  zlib1g-dev libminizip-dev zip unzip libarchive-tools python3
+  zlib1g-dev libminizip-dev zip unzip libarchive-tools python3 strace
   # alertcast
   libsnmp-dev snmptrapd snmp time
   # RosterSeed

@@ -10,6 +10,7 @@
 
 #include "EmptyArchive.h"
 #include "EntryPath.h"
+#include "EntryTime.h"
 #include "NduLog.h"
 #include "platform/coalescing_writer.h"
 #include "platform/file.h"
@@ -301,16 +302,18 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
       }
     }
   }
+  // The CRC is checked when the entry is closed, after the last byte was read.
+  const int closed = unzCloseCurrentFile(zip);
+  // Complete and intact data gets the entry's time while the file is still
+  // open and held without sharing, so no one can take it in between.
+  if (ok && closed == UNZ_OK) parcelkit::stampEntryTime(out, info.dosDate);
   if (platform::Win32Error e = out.close()) {
     if (ok) logWriteError(target, e);
     ok = false;
   }
-  // The CRC is checked when the entry is closed, after the last byte was read.
-  const int closed = unzCloseCurrentFile(zip);
   if (ok && closed != UNZ_OK) {
     logNdu("NDU: ", VNTString(closed == UNZ_CRCERROR ? "CRC mismatch in " : "Read error in ") + name.c_str());
     ok = false;
   }
-  if (ok) setFileModTime(target.c_str(), info.dosDate);
   return ok;
 }

@@ -1,6 +1,7 @@
 // VNTUnzipper: folders, file paths and time stamps on disk.
 #include <string>
 
+#include "EntryTime.h"
 #include "parcelkit/VNTUnzipper.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
@@ -41,6 +42,26 @@ bool VNTUnzipper::createFilePath(const char* path) {
   return createFolder(slash == 0 ? std::string(1, kPathSeparator).c_str() : p.substr(0, slash).c_str());
 }
 
+namespace parcelkit {
+
+bool entryTimeToUtc(unsigned long dosDateTime, platform::FileTime& utc) {
+  platform::FileTime local;
+  return platform::dosDateTimeToFileTime(static_cast<std::uint16_t>(dosDateTime >> 16),
+                                         static_cast<std::uint16_t>(dosDateTime & 0xFFFF), local) == kErrorSuccess &&
+         platform::localFileTimeToFileTime(local, utc) == kErrorSuccess;
+}
+
+bool stampEntryTime(platform::File& file, unsigned long dosDateTime) {
+  platform::FileTime utc;
+  // A null last-access time leaves it as it is. The creation time is set only
+  // where the platform can set it; elsewhere the file system keeps its own.
+  return entryTimeToUtc(dosDateTime, utc) &&
+         platform::setFileTimes(file, platform::creationTimeSettable() ? &utc : nullptr, nullptr, &utc) ==
+             kErrorSuccess;
+}
+
+}  // namespace parcelkit
+
 bool VNTUnzipper::setFileModTime(const char* path, unsigned long dosDateTime) {
   if (!path) return false;
   platform::File file;
@@ -48,13 +69,9 @@ bool VNTUnzipper::setFileModTime(const char* path, unsigned long dosDateTime) {
                 platform::FileDisposition::openExisting) != kErrorSuccess) {
     return false;
   }
-  platform::FileTime lastAccess, local, utc;
+  platform::FileTime lastAccess, utc;
   bool ok = platform::getFileTimes(file, nullptr, &lastAccess, nullptr) == kErrorSuccess &&
-            platform::dosDateTimeToFileTime(static_cast<std::uint16_t>(dosDateTime >> 16),
-                                            static_cast<std::uint16_t>(dosDateTime & 0xFFFF), local) == kErrorSuccess &&
-            platform::localFileTimeToFileTime(local, utc) == kErrorSuccess &&
-            // The creation time is set only where the platform can set it; elsewhere
-            // the file system keeps its own.
+            parcelkit::entryTimeToUtc(dosDateTime, utc) &&
             platform::setFileTimes(file, platform::creationTimeSettable() ? &utc : nullptr, &lastAccess, &utc) ==
                 kErrorSuccess;
   if (file.close() != kErrorSuccess) ok = false;

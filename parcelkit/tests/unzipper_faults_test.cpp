@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <fstream>
 
 #include "ArchiveMaker.h"
@@ -100,6 +102,10 @@ TEST_F(UnzipperFaultTest, CrcMismatchFailsTheEntryAndKeepsThePartialFile) {
   EXPECT_FALSE(VNTUnzipper::unzip((tmp_ / "s.zip").c_str(), (tmp_ / "out").c_str(), false));
   EXPECT_TRUE(log.detailContains("CRC mismatch in data.bin"));
   EXPECT_TRUE(fs::exists(tmp_ / "out" / "data.bin"));
+  // Damaged data keeps its extraction time, not the entry's (2020).
+  struct stat st {};
+  ASSERT_EQ(::stat((tmp_ / "out" / "data.bin").c_str(), &st), 0);
+  EXPECT_GT(st.st_mtim.tv_sec, std::time(nullptr) - 3600);
 }
 
 TEST_F(UnzipperFaultTest, CorruptedCompressedByteFailsTheEntry) {
@@ -255,7 +261,7 @@ TEST_F(UnzipperFaultTest, FailedWriteFailsTheEntry) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     LogCapture log;
     bool extracted = VNTUnzipper::unzip((tmp_ / "big.zip").c_str(), (tmp_ / "out").c_str(), false);
-    bool logged = log.detailContains("Write error on ");
+    bool logged = log.detailContains("Write error on ") && !log.detailContains("Read error");
     ::_exit(!extracted && logged ? 0 : 1);
   }
   int status = 0;
@@ -263,6 +269,12 @@ TEST_F(UnzipperFaultTest, FailedWriteFailsTheEntry) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was not reported";
   EXPECT_FALSE(fs::exists(tmp_ / "out" / "after.txt"));
+  // The partial file stays with what reached it, and it keeps its extraction
+  // time: only complete, intact data gets the entry's time.
+  EXPECT_EQ(fs::file_size(tmp_ / "out" / "big.bin"), 100000u);
+  struct stat st {};
+  ASSERT_EQ(::stat((tmp_ / "out" / "big.bin").c_str(), &st), 0);
+  EXPECT_GT(st.st_mtim.tv_sec, std::time(nullptr) - 3600);
 }
 
 }  // namespace
