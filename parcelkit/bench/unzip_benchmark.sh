@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Extraction benchmark: one archive of about 200 MB (built here) extracted into a
-# fresh folder by VNTUnzipper::unzip (through parcelkit-unzip), Info-ZIP
+# fresh folder by VNTUnzipper::unzip (through parcelkit-tool), Info-ZIP
 # `unzip -q -o`, libarchive's `bsdtar -xf`, and inflated without writing (the
 # ceiling, with 64 KiB reads and with the 2 KiB reads extraction makes). Prints
 # medians (hyperfine) and ratios as a Markdown table, then the system calls each
@@ -12,7 +12,7 @@ runs=${1:-5}
 build=build/release
 work=$PWD/build/bench-parcelkit
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUITE_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target parcelkit-unzip parcelkit_inflate_ceiling >/dev/null
+cmake --build "$build" -j2 --target parcelkit-tool parcelkit_inflate_ceiling >/dev/null
 mkdir -p "$work"
 if [ ! -f "$work/bundle.zip" ]; then
   echo "building the corpus and its archive..." >&2
@@ -21,7 +21,7 @@ if [ ! -f "$work/bundle.zip" ]; then
   (cd "$work/corpus" && zip -q -r -X "$work/bundle.zip" .)
 fi
 ls -l "$work/bundle.zip" >&2
-pk=$PWD/$build/parcelkit/parcelkit-unzip
+pk=$PWD/$build/parcelkit/parcelkit-tool
 ceiling=$PWD/$build/parcelkit/parcelkit_inflate_ceiling
 cd "$work"
 # Every extraction must give the same tree as Info-ZIP before it is timed.

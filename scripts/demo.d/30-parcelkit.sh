@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # ParcelKit demo: a package bundle made with Info-ZIP zip is listed, extracted
-# with its "NDU: " log, searched by wildcard, and a bundle with a traversal name
+# with its "NDU: " log, searched by wildcard, its manifest read and its files
+# zipped again (checked by Info-ZIP unzip -t), and a bundle with a traversal name
 # is refused without anything landing outside the target folder.
 set -euo pipefail
 : "${SUITE_BUILD_DIR:?run through scripts/demo.sh}"
-tool=$SUITE_BUILD_DIR/parcelkit/parcelkit-unzip
+tool=$SUITE_BUILD_DIR/parcelkit/parcelkit-tool
 here=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,6 +26,13 @@ echo "--- search <work>/update/modules/agent/*.NDU"
 "$tool" search "$work/update/modules/agent/*.NDU"
 echo "--- search a missing folder"
 "$tool" search "$work/missing/*.lst" 2>&1 | sed "s#$work#<work>#g" || true
+
+echo "--- the bundle's manifest and the package files it lists"
+"$tool" manifest "$work/update/" | sed "s#$work#<work>#g"
+echo "--- zip the package files again (bare names, deflated) and list the new bundle"
+"$tool" --quiet zip "$work/repack.pbu" "$work/update/modules/agent/agent.ndu" "$work/update/modules/agent/agent.ena" "$work/update/bundle.lst"
+"$tool" list "$work/repack.pbu"
+unzip -tq "$work/repack.pbu" | sed "s#$work#<work>#g"
 
 echo "--- a bundle whose entry climbs out of the target folder"
 python3 "$here/parcelkit/tests/make_zip.py" "$work/evil.pbu" \

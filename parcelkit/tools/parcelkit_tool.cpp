@@ -1,0 +1,114 @@
+// parcelkit-tool: a small front end to ParcelKit.
+//
+//   parcelkit-tool list ARCHIVE             one line per entry
+//   parcelkit-tool extract ARCHIVE [FOLDER] [--flatten]
+//   parcelkit-tool search PATTERN           names matching a wildcard pattern
+//   parcelkit-tool zip ARCHIVE FILE...      a new archive of the files, by bare name
+//   parcelkit-tool manifest FOLDER/         the folder's .lst manifest and the names it lists
+//
+// Log records go to standard error (or VANTO_LOG_FILE); --quiet drops them.
+// Exit status 0 on success, 1 on failure, 2 on a usage error.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "parcelkit/VNTUnzipper.h"
+#include "parcelkit/VNTZipUtilityHelper.h"
+#include "parcelkit/VNTZipper.h"
+#include "vantoutilities/VNTLog.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: parcelkit-tool [--quiet] list ARCHIVE\n"
+               "       parcelkit-tool [--quiet] extract ARCHIVE [FOLDER] [--flatten]\n"
+               "       parcelkit-tool [--quiet] search PATTERN\n"
+               "       parcelkit-tool [--quiet] zip ARCHIVE FILE...\n"
+               "       parcelkit-tool [--quiet] manifest FOLDER/\n");
+  return 2;
+}
+
+int list(const char* archive) {
+  VNTUnzipper unzipper;
+  if (!unzipper.openZip(archive)) return 1;
+  const unsigned count = unzipper.getFileCount();
+  std::printf("%u entries\n", count);
+  for (unsigned i = 0; i < count; ++i) {
+    UZ_FileInfo info;
+    if (!unzipper.getFileInfo(i, info)) return 1;
+    std::printf("%10lu %10lu  method %lu  %s%s\n", info.uncompressedSize, info.compressedSize,
+                info.compressionMethod, info.fileName, info.isFolder ? "  (folder)" : "");
+  }
+  return 0;
+}
+
+int printNames(const VNTSmrPtr<VNTValSlist<VNTString>>& names) {
+  VNTValSlist<VNTString>::Cursor cursor(*names);
+  while (cursor.next()) std::printf("%s\n", cursor.value().data());
+  return 0;
+}
+
+int zip(const std::string& archive, const std::vector<std::string>& files) {
+  VNTSmrPtr<VNTValSlist<VNTString>> list(new VNTValSlist<VNTString>());
+  for (const std::string& f : files) list->append(f.c_str());
+  VNTZipper zipper;
+  if (!zipper.openZip(archive.c_str(), false)) return 1;
+  const bool added = zipper.addFilesToZip(list);
+  const bool closed = zipper.closeZip();
+  return added && closed ? 0 : 1;
+}
+
+int manifest(const char* folder) {
+  VNTString errorText;
+  unsigned errorCode = 0;
+  const VNTString lstFile = VNTZipUtilityHelper::getListFile(folder, errorText, errorCode);
+  if (errorCode == 0) {
+    std::printf("manifest %s\n", lstFile.data());
+    printNames(VNTZipUtilityHelper::getPackageFileNames(errorText, lstFile, errorCode));
+  }
+  if (errorCode != 0) {
+    std::fprintf(stderr, "%s (code 0x%x)\n", errorText.data(), errorCode);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  bool flatten = false;
+  std::vector<std::string> rest;
+  for (const std::string& a : args) {
+    if (a == "--quiet") {
+      VNTLog::setSink([](const VNTLogRecord&) {});
+    } else if (a == "--flatten") {
+      flatten = true;
+    } else {
+      rest.push_back(a);
+    }
+  }
+  if (rest.size() < 2) return usage();
+  const std::string& command = rest[0];
+  if (command == "list" && rest.size() == 2) return list(rest[1].c_str());
+  if (command == "extract" && rest.size() <= 3) {
+    if (rest.size() == 3) return VNTUnzipper::unzip(rest[1].c_str(), rest[2].c_str(), flatten) ? 0 : 1;
+    VNTUnzipper unzipper(rest[1].c_str());
+    return unzipper.unzip(flatten) ? 0 : 1;
+  }
+  if (command == "search" && rest.size() == 2) {
+    VNTString errorText;
+    unsigned errorCode = 0;
+    printNames(VNTUnzipper::searchFile(rest[1].c_str(), errorText, errorCode));
+    if (errorCode != 0) {
+      std::fprintf(stderr, "%s (code 0x%x)\n", errorText.data(), errorCode);
+      return 1;
+    }
+    return 0;
+  }
+  if (command == "zip" && rest.size() >= 3) return zip(rest[1], {rest.begin() + 2, rest.end()});
+  if (command == "manifest" && rest.size() == 2) return manifest(rest[1].c_str());
+  return usage();
+}
