@@ -14,6 +14,7 @@
 
 #include "platform/message_box.h"
 #include "ui/dialog.h"
+#include "ui/terminal_guard.h"
 
 namespace {
 
@@ -97,6 +98,8 @@ class DialogForm {
         // Each radio button stands alone: the program sets the check marks.
         co = newtRadiobutton(c->x, c->y, caption.c_str(), c->checked, nullptr);
         newtComponentAddCallback(co, &DialogForm::radioPressed, this);
+        // Enter ends the form on the button, and run() clicks it as Space does.
+        newtCheckboxSetFlags(co, NEWT_FLAG_RETURNEXIT, NEWT_FLAGS_SET);
         break;
       case ControlKind::listView:
         co = newtListbox(c->x, c->y, c->height, NEWT_FLAG_SCROLL | NEWT_FLAG_BORDER);
@@ -214,7 +217,12 @@ bool NewtHost::TerminalAvailable() {
 }
 
 NewtHost::NewtHost() {
-  if (newtInit() != 0) throw std::runtime_error("the terminal cannot be driven");
+  terminal_guard::Record();
+  if (newtInit() != 0) {
+    terminal_guard::Restore();
+    throw std::runtime_error("the terminal cannot be driven");
+  }
+  terminal_guard::Install();
   newtCls();
   newtPushHelpLine("  <Tab> next control  <Enter>/<Space> press  <Esc> cancel  <F1> help");
 }
@@ -222,6 +230,7 @@ NewtHost::NewtHost() {
 NewtHost::~NewtHost() {
   newtPopHelpLine();
   newtFinished();
+  terminal_guard::Restore();
 }
 
 void NewtHost::RunModal(CDialog& dialog) {
