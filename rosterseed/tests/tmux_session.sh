@@ -56,3 +56,12 @@ wait_ready() {
   wait_for "$1"
   sleep 0.3
 }
+
+# Waits until the screen no longer shows `text` (at most about 20 s).
+wait_gone() {
+  for _ in $(seq 1 100); do
+    screen | grep -qF -- "$1" || return 0
+    sleep 0.2
+  done
+  fail "the screen still shows: $1"
+}
