@@ -234,6 +234,8 @@ class PendingUnit {
       // Linking a descriptor by its /proc entry needs no privilege, unlike AT_EMPTY_PATH.
       const std::string self = "/proc/self/fd/" + std::to_string(fd_);
       linked = ::linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW);
+      // Without /proc, the descriptor itself (which needs CAP_DAC_READ_SEARCH).
+      if (linked != 0 && errno == ENOENT) linked = ::linkat(fd_, "", dirFd_, name.c_str(), AT_EMPTY_PATH);
     } else {
       linked = ::linkat(dirFd_, tempName_.c_str(), dirFd_, name.c_str(), 0);
     }
