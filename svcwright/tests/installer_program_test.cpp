@@ -295,6 +295,24 @@ TEST_P(InstallerKilledTest, NextRunFindsARepairableStateAndCompletesIt) {
 INSTANTIATE_TEST_SUITE_P(KillPoints, InstallerKilledTest, testing::ValuesIn(kKillPoints),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A failure after the enabling link was made takes that link away again: gdb
+// skips the call that links the unit into place, which then fails with ENOSYS.
+TEST_F(InstallerProgramTest, FailedLinkIntoPlaceRemovesTheEnablingLink) {
+  if (!onPath("gdb")) GTEST_SKIP() << "gdb is not installed";
+  const Outcome outcome = run({"env", "ASAN_OPTIONS=detect_leaks=0", "gdb", "-q", "-batch", "-nx", "-ex",
+                               "set startup-with-shell off", "-ex", "catch syscall linkat", "-ex", "run", "-ex",
+                               "set $orig_rax = -1", "-ex", "continue", "--args", SVCWRIGHT_PROGRAM,
+                               (bin_ / "agent.exe").string()},
+                              units_, scratch_);
+  EXPECT_NE(outcome.standardError.find("Vantora Agent Installer\nVantora Agent Service Installation failed.  "
+                                       "This function is not supported on this system.\r\n (120)\n\n"),
+            std::string::npos)
+      << outcome.standardError;
+  EXPECT_NE(outcome.standardOutput.find("exited with code 0170"), std::string::npos) << outcome.standardOutput;
+  EXPECT_EQ(folderEntries(units_), std::set<std::string>{kWants});
+  EXPECT_TRUE(folderEntries(units_ / kWants).empty());
+}
+
 // A unit cut short by the file-size limit is an error in the usual box, not a
 // death by SIGXFSZ, and nothing of it stays; a larger limit lets it through.
 TEST_F(InstallerProgramTest, FileSizeLimitIsReportedAndLeavesNothing) {
