@@ -48,6 +48,26 @@ help_line | grep -qF "<F1> help" || fail "no help line after the resize"
 screen | grep -qF "Enlarge the terminal" && fail "the size message stayed"
 echo "PASS: help lines name only answered keys; resize re-centres; too small is said"
 
+# Resized under the entry dialog, the main dialog is re-centred once it is back.
+frame_column() {
+  local line
+  line=$(screen | grep -F "┤ Initialize Privileged User List" | head -1)
+  line=${line%%┌*}
+  echo "${#line}"
+}
+sleep 0.3
+keys Enter
+wait_for "System Name:"
+tmux -L "$socket" resize-window -t rs -x 90 -y 26
+sleep 1
+keys Escape
+wait_gone "System Name:"
+sleep 0.5
+[ "$(frame_column)" = 8 ] || fail "after the entry dialog the main dialog's frame is in column $(frame_column), not 8"
+tmux -L "$socket" resize-window -t rs -x 100 -y 30
+sleep 1
+[ "$(frame_column)" = 13 ] || fail "the main dialog's frame is in column $(frame_column), not 13"
+
 # The keys still work after the redraws: add a user and write.
 sleep 0.3
 keys Enter
@@ -57,7 +77,22 @@ wait_for "ops@hostA"
 keys Tab Tab Tab Tab Enter
 wait_for "The creation of the configuration file succeeded."
 help_line | grep -qF "<Esc> close" || fail "the success box's help line: $(help_line)"
+
+# A box is re-centred too: 10 columns more move it 5 to the right.
+box_column() {
+  local line
+  line=$(screen | grep -F "The creation of the configuration file succeeded." | head -1)
+  line=${line%%The creation*}
+  echo "${#line}"
+}
+before=$(box_column)
+tmux -L "$socket" resize-window -t rs -x 110 -y 30
+sleep 1
+wait_for "The creation of the configuration file succeeded."
+after=$(box_column)
+[ "$after" = $((before + 5)) ] || fail "the box moved from column $before to $after, not $((before + 5))"
+help_line | grep -qF "<Esc> close" || fail "the box's help line after the resize: $(help_line)"
 keys Enter
 wait_for "PROGRAM ENDED: 0"
 grep -qF "user ops@hostA" "$config" || fail "the file was not written after the resize"
-echo "PASS: after the resize the dialog writes the file"
+echo "PASS: after the resizes the dialog writes the file; its box is re-centred"

@@ -339,33 +339,49 @@ int NewtHost::MessageBox(const std::string& text, const std::string& caption, un
   if (escapeAnswer(flags) == IDOK) help += "  <Esc> close";
   if (escapeAnswer(flags) == IDCANCEL) help += "  <Esc> cancel";
   newtPushHelpLine(help.c_str());
-  newtCenteredWindow(width, height, caption.c_str());
-  newtComponent form = newtForm(nullptr, nullptr, NEWT_FLAG_NOF12);
-  newtFormAddHotKey(form, NEWT_KEY_ESCAPE);
-  newtComponent body = newtTextbox(1, 0, textWidth, textHeight, 0);
-  newtTextboxSetText(body, reflowed);
-  std::free(reflowed);
-  newtFormAddComponent(form, body);
-  std::map<newtComponent, int> answers;
-  int x = (width - buttonsWidth) / 2;
-  for (const auto& b : buttons) {
-    newtComponent button = newtCompactButton(x, textHeight + 1, b.label);
-    answers[button] = b.answer;
-    newtFormAddComponent(form, button);
-    x += static_cast<int>(std::string(b.label).size()) + 4;
-  }
   int answer = 0;
+  // Each pass draws the box centred on the screen as it is; a resize draws it again.
   while (answer == 0) {
-    newtExitStruct exit{};
-    newtFormRun(form, &exit);
-    if (exit.reason == newtExitStruct::NEWT_EXIT_COMPONENT && answers.count(exit.u.co)) {
-      answer = answers[exit.u.co];
-    } else if (exit.reason == newtExitStruct::NEWT_EXIT_HOTKEY) {
-      answer = escapeAnswer(flags);
+    waitForRoom(width, height);
+    newtRedrawHelpLine();
+    newtCenteredWindow(width, height, caption.c_str());
+    newtComponent form = newtForm(nullptr, nullptr, NEWT_FLAG_NOF12);
+    newtFormAddHotKey(form, NEWT_KEY_ESCAPE);
+    newtFormAddHotKey(form, NEWT_KEY_RESIZE);
+    newtComponent body = newtTextbox(1, 0, textWidth, textHeight, 0);
+    newtTextboxSetText(body, reflowed);
+    newtFormAddComponent(form, body);
+    std::map<newtComponent, int> answers;
+    int x = (width - buttonsWidth) / 2;
+    for (const auto& b : buttons) {
+      newtComponent button = newtCompactButton(x, textHeight + 1, b.label);
+      answers[button] = b.answer;
+      newtFormAddComponent(form, button);
+      x += static_cast<int>(std::string(b.label).size()) + 4;
+    }
+    bool resized = false;
+    while (answer == 0 && !resized) {
+      newtExitStruct exit{};
+      newtFormRun(form, &exit);
+      if (exit.reason == newtExitStruct::NEWT_EXIT_COMPONENT && answers.count(exit.u.co)) {
+        answer = answers[exit.u.co];
+      } else if (exit.reason == newtExitStruct::NEWT_EXIT_HOTKEY) {
+        if (exit.u.key == NEWT_KEY_RESIZE) {
+          resized = true;
+        } else {
+          answer = escapeAnswer(flags);
+        }
+      }
+    }
+    newtFormDestroy(form);
+    newtPopWindow();
+    if (resized) {
+      // The dialog underneath redraws itself once the box is gone.
+      takeInNewScreenSize();
+      newtCls();
     }
   }
-  newtFormDestroy(form);
-  newtPopWindow();
+  std::free(reflowed);
   newtPopHelpLine();
   return answer;
 }
