@@ -8,7 +8,10 @@ socket_base="rosterseed-$$-$RANDOM"
 socket=$socket_base-0
 sessions=0
 cleanup() {
-  for n in $(seq 0 "$sessions"); do tmux -L "$socket_base-$n" kill-server 2>/dev/null || true; done
+  for n in $(seq 0 "$sessions"); do
+    tmux -L "$socket_base-$n" kill-server 2>/dev/null || true
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket_base-$n"
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
