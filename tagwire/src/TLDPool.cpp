@@ -82,9 +82,8 @@ union SharedListStorage {
 SharedListStorage shared;
 
 // The most blocks a thread keeps for itself; a full cache goes to the shared list whole, and an
-// empty one takes up to kRefill blocks from it under one lock.
+// empty one takes the shared list's top batch.
 constexpr unsigned kCacheLimit = 256;
-constexpr unsigned kRefill = 64;
 
 enum CacheState : unsigned char {
   kUnused = 0,     // its hand-back at thread end is not arranged yet
@@ -108,15 +107,51 @@ __attribute__((tls_model("initial-exec")))
 #endif
 thread_local ThreadCache cache;
 
-// Joins the chain first..last to the front of the shared list.
-void giveToShared(FreeBlock* first, FreeBlock* last) {
+// The shared list is a stack of batches: whole thread caches. The first block of a batch records
+// the batch's last block and its size, so a batch joins or leaves the list in one step, never a
+// walk along its blocks under the lock.
+struct BatchHead {
+  FreeBlock* last;
+  unsigned count;
+};
+constexpr std::size_t kBatchOffset = kLinkOffset - 2 * sizeof(void*);
+static_assert(kBatchOffset % alignof(BatchHead) == 0 && sizeof(BatchHead) <= 2 * sizeof(void*),
+              "the batch record fits the two words before the link");
+
+inline BatchHead batchOf(FreeBlock* first) {
+  char* at = reinterpret_cast<char*>(first) + kBatchOffset;
+  BatchHead batch;
+#if defined(TAGWIRE_ASAN)
+  ASAN_UNPOISON_MEMORY_REGION(at, sizeof batch);
+#endif
+  std::memcpy(&batch, at, sizeof batch);
+#if defined(TAGWIRE_ASAN)
+  ASAN_POISON_MEMORY_REGION(at, sizeof batch);
+#endif
+  return batch;
+}
+
+inline void setBatch(FreeBlock* first, BatchHead batch) {
+  char* at = reinterpret_cast<char*>(first) + kBatchOffset;
+#if defined(TAGWIRE_ASAN)
+  ASAN_UNPOISON_MEMORY_REGION(at, sizeof batch);
+#endif
+  std::memcpy(at, &batch, sizeof batch);
+#if defined(TAGWIRE_ASAN)
+  ASAN_POISON_MEMORY_REGION(at, sizeof batch);
+#endif
+}
+
+// Puts the batch first..last of count blocks on top of the shared list.
+void pushBatch(FreeBlock* first, FreeBlock* last, unsigned count) {
+  setBatch(first, {last, count});
   std::lock_guard<std::mutex> lock(shared.list.mutex);
   setNext(last, shared.list.first);
   shared.list.first = first;
 }
 
 void handBack() {
-  if (cache.count != 0) giveToShared(cache.first, cache.last);
+  if (cache.count != 0) pushBatch(cache.first, cache.last, cache.count);
   cache.first = cache.last = nullptr;
   cache.count = 0;
 }
@@ -140,38 +175,42 @@ inline bool cacheUsable() {
   return true;
 }
 
-// Moves up to kRefill blocks from the shared list into the empty cache, keeping their order.
+// Moves the top batch of the shared list into the empty cache.
 void refill() {
+  FreeBlock* first;
+  BatchHead batch;
+  {
+    std::lock_guard<std::mutex> lock(shared.list.mutex);
+    first = shared.list.first;
+    if (first == nullptr) return;
+    batch = batchOf(first);
+    shared.list.first = nextOf(batch.last);
+  }
+  setNext(batch.last, nullptr);
+  cache.first = first;
+  cache.last = batch.last;
+  cache.count = batch.count;
+}
+
+// One block from or to the shared list, for a thread whose cache is handed back.
+void* popOneShared() {
   std::lock_guard<std::mutex> lock(shared.list.mutex);
   FreeBlock* first = shared.list.first;
-  if (first == nullptr) return;
-  FreeBlock* last = first;
-  unsigned count = 1;
-  for (FreeBlock* next = nextOf(last); next != nullptr && count < kRefill; next = nextOf(last)) {
-    last = next;
-    ++count;
-  }
-  shared.list.first = nextOf(last);
-  setNext(last, nullptr);
-  cache.first = first;
-  cache.last = last;
-  cache.count = count;
+  if (first == nullptr) return nullptr;
+  const BatchHead batch = batchOf(first);
+  FreeBlock* next = nextOf(first);
+  if (batch.count > 1) setBatch(next, {batch.last, batch.count - 1});
+  shared.list.first = next;
+  return takenOut(first, &next);
 }
 
-// The shared list, locked or not.
-void* popShared(bool locking) {
-  if (locking) shared.list.mutex.lock();
-  void* block = nullptr;
-  if (shared.list.first != nullptr) block = takenOut(shared.list.first, &shared.list.first);
-  if (locking) shared.list.mutex.unlock();
-  return block;
+void pushOneShared(void* block) {
+  FreeBlock* entry = released(block, nullptr);
+  pushBatch(entry, entry, 1);
 }
 
-void pushShared(void* block, bool locking) {
-  if (locking) shared.list.mutex.lock();
-  shared.list.first = released(block, shared.list.first);
-  if (locking) shared.list.mutex.unlock();
-}
+// Single-threaded mode's own list: no lock, no batches.
+FreeBlock* singleThreaded = nullptr;
 
 }  // namespace
 
@@ -184,16 +223,19 @@ bool TLD::GetMultiThreaded() { return _isMultiThreaded; }
 void* TLD::operator new(std::size_t size) {
   if (size == sizeof(TLD)) {
     if (!_isMultiThreaded) {
-      if (void* block = popShared(false)) return block;
+      if (singleThreaded != nullptr) return takenOut(singleThreaded, &singleThreaded);
     } else if (cacheUsable()) {
       if (cache.count == 0) refill();
       if (cache.count != 0) {
         --cache.count;
         void* block = takenOut(cache.first, &cache.first);
-        if (cache.count == 0) cache.last = nullptr;
+        if (cache.count == 0)
+          cache.last = nullptr;
+        else
+          __builtin_prefetch(reinterpret_cast<char*>(cache.first) + kLinkOffset);  // the next pop reads it
         return block;
       }
-    } else if (void* block = popShared(true)) {
+    } else if (void* block = popOneShared()) {
       return block;
     }
   }
@@ -203,11 +245,11 @@ void* TLD::operator new(std::size_t size) {
 void TLD::operator delete(void* block) noexcept {
   if (block == nullptr) return;
   if (!_isMultiThreaded) {
-    pushShared(block, false);
+    singleThreaded = released(block, singleThreaded);
     return;
   }
   if (!cacheUsable()) {
-    pushShared(block, true);
+    pushOneShared(block);
     return;
   }
   if (cache.count == kCacheLimit) handBack();
