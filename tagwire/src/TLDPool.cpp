@@ -2,13 +2,14 @@
 // giving them back to the heap.
 //
 // A released block carries its own link (it holds no node any more), so keeping it costs no
-// allocation and operator delete can neither fail nor throw. Released blocks wait on one shared
-// last-in, first-out list, locked while multi-threaded mode is on. In that mode each thread also
-// keeps a bounded cache of blocks in front of the shared list, so a thread that creates and deletes
-// nodes takes no lock at all most of the time; the cache goes back to the shared list in one step
-// when it is full and when its thread ends. Within a thread, the block deleted last is the next one
-// handed out; blocks that move between threads through the shared list keep no particular order.
-// With the mode off there is neither lock nor cache: the shared list is used directly.
+// allocation and operator delete can neither fail nor throw. In multi-threaded mode each thread
+// keeps a bounded last-in, first-out cache of blocks, so a thread that creates and deletes nodes
+// takes no lock most of the time; behind the caches one shared list, under one mutex, holds whole
+// caches as batches: a full cache goes onto it, and an empty one takes a batch from it, in one step
+// each. A thread's cache goes back to the shared list when the thread ends. Within a thread the
+// block deleted last is the next one handed out; blocks that move between threads through the
+// shared list keep no particular order. With the mode off there is neither lock nor cache: a list
+// of its own, used by the one allocating thread.
 #include <cstring>
 #include <mutex>
 
