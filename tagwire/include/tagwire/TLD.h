@@ -264,8 +264,8 @@ class TAGWIRE_API TLD {
   // On (the initial state): the shared free list is locked and each thread keeps a small cache of
   // blocks, handed back to the shared list when the thread ends, so any number of threads may
   // create and delete nodes. Off: neither locks nor caches, and nodes must be created and deleted
-  // on one thread. Set it once, before any
-  // node is created; it must not change while other threads create or delete nodes.
+  // on one thread. Set it once, before any node is created; it must not change while other threads
+  // create or delete nodes.
   static void SetMultiThreaded(bool on);
   static bool GetMultiThreaded();
 
