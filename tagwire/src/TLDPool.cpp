@@ -101,8 +101,8 @@ struct ThreadCache {
   CacheState state;
 };
 // Initial-exec: the cache is reached at a fixed offset from the thread pointer instead of through a
-// call to __tls_get_addr on every allocation; its 24 bytes fit the static TLS that the loader keeps
-// for libraries, even when this one is loaded with dlopen.
+// call to __tls_get_addr on every allocation. Its 24 bytes come from static TLS; glibc keeps a
+// reserve of it for libraries that use this model, so loading with dlopen works too.
 #if defined(__GNUC__)
 __attribute__((tls_model("initial-exec")))
 #endif
