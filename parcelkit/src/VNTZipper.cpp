@@ -29,6 +29,10 @@ constexpr std::size_t kMaxNamePart = 255;
 constexpr std::uint64_t kZip64From = 0xFFFFFFFFull - 16 * 1024 * 1024;
 // General purpose flag bit 11: the name is UTF-8.
 constexpr uLong kUtf8NameFlag = 0x800;
+// "Version made by" of an entry with a UTF-8 name: NTFS (host 11), zip 2.0.
+// Info-ZIP reads the names of entries made on FAT (host 0, minizip's default)
+// in the OEM code page even when bit 11 is set.
+constexpr uLong kMadeOnNtfs = (11u << 8) | 20u;
 
 bool isEmpty(const VNTString& text) { return static_cast<char*>(text) == nullptr || text.length() == 0; }
 
@@ -248,10 +252,11 @@ bool VNTZipper::addFileToZip(VNTString path) {
   if (!_archive->block) _archive->block.reset(new (std::nothrow) char[kBlockSize]);
   if (!_archive->block) return false;
   const zip_fileinfo info = entryInfoOf(source);
+  const bool utf8 = isUtf8BeyondAscii(name);
   zipFile zip = _archive->zip;
   if (zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                               Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
-                              0, isUtf8BeyondAscii(name) ? kUtf8NameFlag : 0,
+                              utf8 ? kMadeOnNtfs : 0, utf8 ? kUtf8NameFlag : 0,
                               size >= kZip64From ? 1 : 0) != ZIP_OK) {
     source.close();
     zipCloseFileInZip(zip);
