@@ -16,6 +16,8 @@
 #include "EntryPath.h"
 #include "EntryTime.h"
 #include "NduLog.h"
+#include "RawEntryReader.h"
+#include "Zip64Sizes.h"
 #include "platform/coalescing_writer.h"
 #include "platform/confined_folder.h"
 #include "platform/file.h"
@@ -146,6 +148,7 @@ bool VNTUnzipper::getFileInfo(UZ_FileInfo& info) {
   if (unzGetCurrentFileInfo64(_archive->zip, &entry, info.fileName, 260, nullptr, 0, info.comment, 255) != UNZ_OK) {
     return false;
   }
+  parcelkit::applyZip64Sizes(_archive->zip, entry);
   info.version = entry.version;
   info.versionNeeded = entry.version_needed;
   info.flag = entry.flag;
@@ -225,8 +228,10 @@ bool entriesOverlap(unzFile zip) {
   std::vector<std::pair<ZPOS64_T, ZPOS64_T>> ranges;
   for (int step = unzGoToFirstFile(zip); step == UNZ_OK; step = unzGoToNextFile(zip)) {
     unz_file_info64 entry;
-    if (unzGetCurrentFileInfo64(zip, &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) continue;
-    if (entry.compressed_size == 0) continue;
+    if (unzGetCurrentFileInfo64(zip, &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        !parcelkit::applyZip64Sizes(zip, entry) || entry.compressed_size == 0) {
+      continue;
+    }
     int method = 0, level = 0;
     if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) continue;
     const ZPOS64_T start = unzGetCurrentFileZStreamPos64(zip);
@@ -367,8 +372,25 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
 
   unz_file_info64 entry;
   unzFile zip = _archive->zip;
-  if (unzGetCurrentFileInfo64(zip, &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-      unzOpenCurrentFile(zip) != UNZ_OK) {
+  if (unzGetCurrentFileInfo64(zip, &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    logNdu("NDU: ", VNTString("Read error in ") + name.c_str());
+    return false;
+  }
+  // Entries of 4 GiB and more are read past the zip library, which would stop
+  // at 4 GiB; it still checks their local header when they are opened raw.
+  std::unique_ptr<parcelkit::RawEntryReader> raw;
+  bool opened = false;
+  if (parcelkit::hasZip64Sizes(entry)) {
+    int method = 0, level = 0;
+    opened = parcelkit::applyZip64Sizes(zip, entry) && unzOpenCurrentFile2(zip, &method, &level, 1) == UNZ_OK;
+    if (opened) {
+      raw.reset(new parcelkit::RawEntryReader(_archive->stream->file(), unzGetCurrentFileZStreamPos64(zip),
+                                              entry.compressed_size, method));
+    }
+  } else {
+    opened = unzOpenCurrentFile(zip) == UNZ_OK;
+  }
+  if (!opened) {
     logNdu("NDU: ", VNTString("Read error in ") + name.c_str());
     return false;
   }
@@ -392,7 +414,7 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
         ok = false;
         break;
       }
-      int n = unzReadCurrentFile(zip, space, kReadSize);
+      int n = raw ? raw->read(space, kReadSize) : unzReadCurrentFile(zip, space, kReadSize);
       if (n == 0) break;
       if (n < 0) {
         logNdu("NDU: ", VNTString("Read error in ") + name.c_str());
@@ -412,7 +434,8 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
   // The CRC is checked when the entry is closed, after the last byte was read;
   // the length is checked here, since data shorter than the directory claims
   // ends the reading early without a CRC check.
-  const int closed = unzCloseCurrentFile(zip);
+  int closed = unzCloseCurrentFile(zip);
+  if (raw && closed == UNZ_OK && raw->crc() != entry.crc) closed = UNZ_CRCERROR;
   if (ok && (closed != UNZ_OK || extracted != entry.uncompressed_size)) {
     logNdu("NDU: ", VNTString(closed == UNZ_OK      ? "Length mismatch in "
                               : closed == UNZ_CRCERROR ? "CRC mismatch in "
