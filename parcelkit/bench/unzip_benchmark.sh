@@ -36,7 +36,7 @@ commands = {
     "parcelkit": [pk, "--quiet", "extract", "bundle.zip", "out"],
     "unzip": ["unzip", "-q", "-o", "bundle.zip", "-d", "out"],
     "bsdtar": ["sh", "-c", "mkdir -p out && exec bsdtar -xf bundle.zip -C out"],
-    "inflate-only": [ceiling, "bundle.zip"],
+    "inflate-only": ["sh", "-c", f"exec {ceiling} bundle.zip > /dev/null"],
 }
 def once(argv):
     shutil.rmtree("out", ignore_errors=True)

@@ -1,5 +1,6 @@
 #include "ArchiveStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -27,8 +28,11 @@ int ZCALLBACK errorStream(voidpf, voidpf stream) { return streamOf(stream)->fail
 
 }  // namespace
 
-ArchiveStream::ArchiveStream(platform::File file)
-    : file_(std::move(file)), buffer_(new char[kBufferSize]) {}
+ArchiveStream::ArchiveStream(platform::File file) : file_(std::move(file)) {}
+
+void ArchiveStream::dropWindows() {
+  for (Window& w : windows_) w.used = 0;
+}
 
 zlib_filefunc64_def ArchiveStream::fileFunctions() {
   zlib_filefunc64_def functions;
@@ -56,10 +60,15 @@ unsigned long ArchiveStream::read(void* buffer, unsigned long size) {
   char* out = static_cast<char*>(buffer);
   unsigned long done = 0;
   while (done < size) {
-    if (position_ >= bufferStart_ && position_ < bufferStart_ + bufferUsed_) {
-      const std::size_t at = static_cast<std::size_t>(position_ - bufferStart_);
-      const std::size_t n = std::min<std::size_t>(bufferUsed_ - at, size - done);
-      std::memcpy(out + done, buffer_.get() + at, n);
+    Window* hit = nullptr;
+    for (Window& w : windows_) {
+      if (position_ >= w.start && position_ < w.start + w.used) hit = &w;
+    }
+    if (hit) {
+      const std::size_t at = static_cast<std::size_t>(position_ - hit->start);
+      const std::size_t n = std::min<std::size_t>(hit->used - at, size - done);
+      std::memcpy(out + done, hit->data.get() + at, n);
+      hit->lastUse = ++uses_;
       done += n;
       position_ += n;
       continue;
@@ -73,19 +82,25 @@ unsigned long ArchiveStream::read(void* buffer, unsigned long size) {
       position_ += got;
       continue;
     }
-    bufferStart_ = position_;
-    bufferUsed_ = 0;
-    if (file_.readAt(position_, buffer_.get(), kBufferSize, got) != platform::kErrorSuccess) failed_ = true;
+    // The window used least recently is refilled here.
+    Window& w = windows_[0].lastUse <= windows_[1].lastUse ? windows_[0] : windows_[1];
+    if (!w.data) w.data.reset(new char[kBufferSize]);
+    w.start = position_;
+    w.used = 0;
+    const std::size_t fetch = size - done < 512 ? kSmallFetch : kBufferSize;
+    if (file_.readAt(position_, w.data.get(), fetch, got) != platform::kErrorSuccess) failed_ = true;
     if (got == 0) break;
-    bufferUsed_ = got;
+    w.used = got;
   }
   return done;
 }
 
 unsigned long ArchiveStream::write(const void* data, unsigned long size) {
   if (failed_) return 0;
+  dropWindows();  // what was read is stale once the file changes
+  if (!buffer_) buffer_.reset(new char[kBufferSize]);
   if (!pending_) {
-    bufferUsed_ = 0;  // what was read is stale once the file changes
+    bufferUsed_ = 0;
     bufferStart_ = position_;
   } else if (position_ != bufferStart_ + bufferUsed_ || bufferUsed_ + size > kBufferSize) {
     if (!flush()) return 0;

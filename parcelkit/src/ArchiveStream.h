@@ -12,10 +12,15 @@
 
 namespace parcelkit {
 
-// One open archive file behind minizip, read or written through one buffer.
+// One open archive file behind minizip. Reads go through two windows of the
+// file, so that the walk through the central directory and the reading of
+// entries (local headers and data) each keep their own; a miss of a small read
+// (a header) fetches a little, a miss of a large one a whole window. Writes
+// are gathered in a buffer of their own.
 class ArchiveStream {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;
+  static constexpr std::size_t kSmallFetch = 4 * 1024;
 
   explicit ArchiveStream(platform::File file);
   ArchiveStream(const ArchiveStream&) = delete;
@@ -35,14 +40,24 @@ class ArchiveStream {
  private:
   bool flush();
 
+  struct Window {
+    std::unique_ptr<char[]> data;
+    std::uint64_t start = 0;  // file offset of data[0]
+    std::size_t used = 0;     // valid bytes
+    std::uint64_t lastUse = 0;
+  };
+
+  void dropWindows();
+
   platform::File file_;
-  std::unique_ptr<char[]> buffer_;
+  Window windows_[2];
+  std::uint64_t uses_ = 0;
+  std::unique_ptr<char[]> buffer_;  // bytes written and not yet on disk
   std::uint64_t bufferStart_ = 0;   // file offset of buffer_[0]
-  std::size_t bufferUsed_ = 0;      // valid bytes (read) or pending bytes (write)
+  std::size_t bufferUsed_ = 0;
   bool pending_ = false;            // the buffer holds bytes not yet written
   std::uint64_t position_ = 0;
   bool failed_ = false;
-  bool opened_ = false;             // minizip opens the stream once
 };
 
 }  // namespace parcelkit

@@ -29,9 +29,11 @@ namespace {
 
 // The longest path the unzipper composes or keeps (MAX_PATH less its terminator).
 constexpr std::size_t kMaxPath = 259;
-// Extraction streams each entry through pieces of this size: large enough that
-// zlib and the system are called seldom, small enough to keep memory bounded.
+// Extraction streams each entry through pieces of this size, gathered into
+// writes of kWriteSize: large enough that zlib and the system are called
+// seldom, small enough to keep memory bounded.
 constexpr unsigned kReadSize = 64 * 1024;
+constexpr std::size_t kWriteSize = 4 * kReadSize;
 
 void logWriteError(const std::string& target, platform::Win32Error error) {
   logNdu("NDU: ", VNTString("Write error on ") + target.c_str() + ", error " + VNTString::itoa(error, 10));
@@ -376,24 +378,17 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
     logNdu("NDU: ", VNTString("Read error in ") + name.c_str());
     return false;
   }
-  // Entries of 4 GiB and more are read past the zip library, which would stop
-  // at 4 GiB; it still checks their local header when they are opened raw.
-  std::unique_ptr<parcelkit::RawEntryReader> raw;
-  bool opened = false;
-  if (parcelkit::hasZip64Sizes(entry)) {
-    int method = 0, level = 0;
-    opened = parcelkit::applyZip64Sizes(zip, entry) && unzOpenCurrentFile2(zip, &method, &level, 1) == UNZ_OK;
-    if (opened) {
-      raw.reset(new parcelkit::RawEntryReader(_archive->stream->file(), unzGetCurrentFileZStreamPos64(zip),
-                                              entry.compressed_size, method));
-    }
-  } else {
-    opened = unzOpenCurrentFile(zip) == UNZ_OK;
-  }
-  if (!opened) {
+  // The zip library checks the local header against the directory as it opens
+  // the entry raw; the data is then read from the archive file and inflated
+  // here, straight into the write buffer: the library would copy every byte
+  // once more, and stop at 4 GiB.
+  int method = 0, level = 0;
+  if (!parcelkit::applyZip64Sizes(zip, entry) || unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) {
     logNdu("NDU: ", VNTString("Read error in ") + name.c_str());
     return false;
   }
+  parcelkit::RawEntryReader reader(_archive->stream->file(), unzGetCurrentFileZStreamPos64(zip),
+                                   entry.compressed_size, method);
   // The data goes to a new file under a temporary name; it takes the entry's
   // name only when it is complete and intact, so a failure keeps the old file.
   platform::File out;
@@ -404,9 +399,10 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
     return false;
   }
   bool ok = true;
+  bool tooLong = false;
   std::uint64_t extracted = 0;
   {
-    platform::CoalescingWriter writer(out, kReadSize);
+    platform::CoalescingWriter writer(out, kWriteSize);
     for (;;) {
       char* space = nullptr;
       if (platform::Win32Error e = writer.reserve(kReadSize, space)) {
@@ -414,15 +410,20 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
         ok = false;
         break;
       }
-      int n = raw ? raw->read(space, kReadSize) : unzReadCurrentFile(zip, space, kReadSize);
+      const int n = reader.read(space, kReadSize);
       if (n == 0) break;
       if (n < 0) {
         logNdu("NDU: ", VNTString("Read error in ") + name.c_str());
         ok = false;
         break;
       }
-      writer.commit(static_cast<std::size_t>(n));
       extracted += static_cast<std::uint64_t>(n);
+      // Never more than the directory declares: data that runs on is damage.
+      if (extracted > entry.uncompressed_size) {
+        tooLong = true;
+        break;
+      }
+      writer.commit(static_cast<std::size_t>(n));
     }
     if (ok) {
       if (platform::Win32Error e = writer.flush()) {
@@ -431,16 +432,14 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
       }
     }
   }
-  // The CRC is checked when the entry is closed, after the last byte was read;
-  // the length is checked here, since data shorter than the directory claims
-  // ends the reading early without a CRC check.
-  int closed = unzCloseCurrentFile(zip);
-  if (raw && closed == UNZ_OK && raw->crc() != entry.crc) closed = UNZ_CRCERROR;
-  if (ok && (closed != UNZ_OK || extracted != entry.uncompressed_size)) {
-    logNdu("NDU: ", VNTString(closed == UNZ_OK      ? "Length mismatch in "
-                              : closed == UNZ_CRCERROR ? "CRC mismatch in "
-                                                       : "Read error in ") +
-                        name.c_str());
+  // An entry succeeds only with exactly the length the directory declares and
+  // the CRC it records.
+  unzCloseCurrentFile(zip);
+  if (ok && (tooLong || extracted != entry.uncompressed_size)) {
+    logNdu("NDU: ", VNTString("Length mismatch in ") + name.c_str());
+    ok = false;
+  } else if (ok && reader.crc() != entry.crc) {
+    logNdu("NDU: ", VNTString("CRC mismatch in ") + name.c_str());
     ok = false;
   }
   if (ok) parcelkit::stampEntryTime(out, info.dosDate);

@@ -305,6 +305,10 @@ const FailedEntryCase kFailedEntries[] = {
     // The directory and the local header claim 100 bytes more than the data holds.
     {"ShorterThanDeclared", "[{\"name\": \"data.bin\", \"size\": 10000}]",
      [](const fs::path& a) { patchField(a, 22, 24, 100); }, 0, "Length mismatch in data.bin"},
+    // ... and 100 bytes fewer: the data runs on past what was declared.
+    {"LongerThanDeclared", "[{\"name\": \"data.bin\", \"size\": 10000}]",
+     [](const fs::path& a) { patchField(a, 22, 24, static_cast<std::uint32_t>(-100)); }, 0,
+     "Length mismatch in data.bin"},
     {"LocalHeaderDisagrees", "[{\"name\": \"data.bin\", \"size\": 10000}]",
      [](const fs::path& a) { patchField(a, 14, -1, 1); }, 0, "Read error in data.bin"},
     {"FileSizeLimit", "[{\"name\": \"data.bin\", \"size\": 300000}, {\"name\": \"after.txt\", \"data\": \"x\"}]",

@@ -94,9 +94,10 @@ Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& fi
   if (root_ < 0) return fail(kErrorInvalidHandle);
   const int folder = current_ >= 0 ? current_ : root_;
   static std::atomic<unsigned> counter{0};
+  const long pid = static_cast<long>(::getpid());
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[40];
-    std::snprintf(suffix, sizeof suffix, ".%ld.%u.part", static_cast<long>(::getpid()), counter++);
+    std::snprintf(suffix, sizeof suffix, ".%ld.%u.part", pid, counter++);
     // Kept short enough for the folder's name limit whatever the base name.
     temporary = "." + baseName.substr(0, 200) + suffix;
     int fd;
