@@ -197,27 +197,31 @@ bool VNTZipper::openZip(VNTString archive, bool append) {
   // Nothing is written through a link at the archive's name. Appending opens
   // the existing file itself, which must be an ordinary file; a new archive is
   // written under a temporary name and takes the real one at closeZip.
-  const platform::Win32Error existing = file.open(path, platform::FileAccess::readWrite, platform::FileShare::none,
-                                                  platform::FileDisposition::openExisting,
-                                                  platform::FileLinks::noFollow);
-  if (existing == platform::kErrorSharingViolation) return false;
-  if (append && existing == platform::kErrorSuccess && !file.isRegularFile()) return false;
-  if (append && existing == platform::kErrorCantResolveFilename) return false;
+  if (append) {
+    const platform::Win32Error existing =
+        file.open(path, platform::FileAccess::readWrite, platform::FileShare::none,
+                  platform::FileDisposition::openExisting, platform::FileLinks::noFollow);
+    if (existing == platform::kErrorSharingViolation || existing == platform::kErrorCantResolveFilename) {
+      return false;
+    }
+    if (existing == platform::kErrorSuccess && !file.isRegularFile()) return false;
+    // A file that cannot be opened is replaced by a new archive.
+    append = existing == platform::kErrorSuccess;
+  }
   auto opened = std::make_shared<VNTZipperArchive>();
   opened->path = path;
-  if (append && existing == platform::kErrorSuccess) {
-    // Append to a missing file creates it, like a new archive.
-  } else {
-    file.close();
-    if (!VNTZipperArchive::mayReplace(path)) return false;
-    if (createTemporaryBeside(path, file, opened->temporary) != platform::kErrorSuccess) return false;
-    append = false;
+  if (!append) {
+    if (!VNTZipperArchive::mayReplace(path) ||
+        createTemporaryBeside(path, file, opened->temporary) != platform::kErrorSuccess) {
+      return false;
+    }
   }
-  if (file.identity(opened->identity) != platform::kErrorSuccess) return false;
-  opened->stream.reset(new parcelkit::ArchiveStream(std::move(file)));
-  zlib_filefunc64_def functions = opened->stream->fileFunctions();
-  opened->zip = zipOpen2_64(path.c_str(), append ? APPEND_STATUS_CREATEAFTER : APPEND_STATUS_CREATE, nullptr,
-                            &functions);
+  if (file.identity(opened->identity) == platform::kErrorSuccess) {
+    opened->stream.reset(new parcelkit::ArchiveStream(std::move(file)));
+    zlib_filefunc64_def functions = opened->stream->fileFunctions();
+    opened->zip = zipOpen2_64(path.c_str(), append ? APPEND_STATUS_CREATEAFTER : APPEND_STATUS_CREATE, nullptr,
+                              &functions);
+  }
   if (!opened->zip) {
     if (!opened->temporary.empty()) platform::deleteFile(opened->temporary);
     return false;
