@@ -29,8 +29,10 @@ inline std::string escapedForLog(const char* text) {
 }
 
 inline void logNdu(const VNTString& tag, const VNTString& detail) {
-  VNTLog::log(tag, VNTString(escapedForLog(detail.data()).c_str()), VantoTraceLog::information,
-              VantoTraceLog::normal, 0, VNTLog::CIMOMLOG);
+  // A null detail stays null.
+  const VNTString shown =
+      static_cast<char*>(detail) == nullptr ? detail : VNTString(escapedForLog(detail.data()));
+  VNTLog::log(tag, shown, VantoTraceLog::information, VantoTraceLog::normal, 0, VNTLog::CIMOMLOG);
 }
 
 }  // namespace parcelkit

@@ -129,10 +129,12 @@ Win32Error ConfinedFolder::replaceFile(const std::string& temporary, const std::
   if (fd >= 0) {
     struct stat st;
     Win32Error refused = kErrorSuccess;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-      refused = kErrorAccessDenied;
-    } else if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      refused = kErrorSharingViolation;
+    if (::fstat(fd, &st) == 0) {
+      if (S_ISDIR(st.st_mode)) {
+        refused = kErrorAccessDenied;
+      } else if (S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        refused = kErrorSharingViolation;
+      }
     }
     ::close(fd);
     if (refused != kErrorSuccess) return fail(refused);
