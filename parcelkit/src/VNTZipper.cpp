@@ -13,6 +13,7 @@
 
 #include "ArchiveStream.h"
 #include "EntryPath.h"
+#include "Zip64End.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
 #include "platform/file_times.h"
@@ -118,6 +119,7 @@ struct VNTZipperArchive {
     if (!zip) return true;
     bool ok = zipClose(zip, nullptr) == ZIP_OK && !stream->failed();
     zip = nullptr;
+    if (ok && entries > 0xFFFF) ok = parcelkit::addZip64End(temporary.empty() ? path : temporary, entries);
     if (temporary.empty()) return ok;
     if (ok) ok = mayReplace(path) && platform::moveFileReplacing(temporary, path) == platform::kErrorSuccess;
     if (!ok) platform::deleteFile(temporary);
@@ -147,6 +149,7 @@ struct VNTZipperArchive {
   zipFile zip = nullptr;  // null once closed
   std::string path;       // the archive's name
   std::string temporary;  // the name a new archive is written under until it is complete
+  std::uint64_t entries = 0;      // entries in the directory
   std::unique_ptr<char[]> block;  // the read block, made at the first add
   // The archive file itself, which must never be added to itself: it would
   // grow as fast as it is read, without end.
@@ -283,7 +286,11 @@ bool VNTZipper::addFileToZip(VNTString path) {
   source.close();
   // Closing the entry writes its sizes and CRC; it fails, for one, when the
   // data outgrew what the entry's fields can hold.
-  if (zipCloseFileInZip(zip) != ZIP_OK) ok = false;
+  if (zipCloseFileInZip(zip) == ZIP_OK) {
+    ++_archive->entries;  // in the directory now
+  } else {
+    ok = false;
+  }
   return ok;
 }
 

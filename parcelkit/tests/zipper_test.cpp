@@ -518,4 +518,15 @@ const SourceNameCase kSourceNames[] = {
 INSTANTIATE_TEST_SUITE_P(Names, SourceNameTest, testing::ValuesIn(kSourceNames),
                          [](const testing::TestParamInfo<SourceNameCase>& i) { return std::string(i.param.label); });
 
+TEST_F(ZipperTest, MoreThan65535EntriesReadBackInInfoZip) {
+  const fs::path one = source("one.txt", "1");
+  const fs::path archive = tmp_ / "many.zip";
+  VNTZipper zipper(archive.c_str(), false);
+  for (int i = 0; i < 65600; ++i) ASSERT_TRUE(zipper.addFileToZip(one.c_str())) << i;
+  ASSERT_TRUE(zipper.closeZip());
+  EXPECT_EQ(run("unzip -tq '" + archive.string() + "' > /dev/null"), 0) << "Info-ZIP refuses the archive";
+  VNTUnzipper unzipper(archive.c_str());
+  EXPECT_EQ(unzipper.getFileCount(), 65600u);
+}
+
 }  // namespace
