@@ -6,15 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/fault_injection.h"
 #include "platform/find_files.h"
 
 namespace platform {
 namespace {
 
-Win32Error report(Win32Error code) {
-  setLastError(code);
-  return code;
-}
 
 // "." and ".." first, then by ASCII letter order with case ignored, then by bytes.
 bool listsBefore(const std::string& a, const std::string& b) {
@@ -29,7 +26,8 @@ bool listsBefore(const std::string& a, const std::string& b) {
 
 Win32Error FileSearch::findFirst(const std::string& pattern, std::string& name) {
   close();
-  if (pattern.empty() || pattern.back() == '/') return report(kErrorFileNotFound);
+  if (Win32Error injected = injectedFault(FaultOperation::findFiles)) return reportError(injected);
+  if (pattern.empty() || pattern.back() == '/') return reportError(kErrorFileNotFound);
   const std::string::size_type slash = pattern.rfind('/');
   const std::string element = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   std::string folder = slash == std::string::npos ? "." : pattern.substr(0, slash);
@@ -39,7 +37,7 @@ Win32Error FileSearch::findFirst(const std::string& pattern, std::string& name) 
   if (!dir) {
     int err = errno;
     // The folder of a search is always "the path": a missing one is 3, never 2.
-    return report(err == ENOENT || err == ENOTDIR ? kErrorPathNotFound : errorFromErrno(err));
+    return reportError(err == ENOENT || err == ENOTDIR ? kErrorPathNotFound : errorFromErrno(err));
   }
   std::vector<std::string> found;
   errno = 0;
@@ -49,19 +47,19 @@ Win32Error FileSearch::findFirst(const std::string& pattern, std::string& name) 
   }
   const int readError = errno;
   ::closedir(dir);
-  if (readError != 0) return report(errorFromErrno(readError));
-  if (found.empty()) return report(kErrorFileNotFound);
+  if (readError != 0) return reportError(errorFromErrno(readError));
+  if (found.empty()) return reportError(kErrorFileNotFound);
   std::sort(found.begin(), found.end(), listsBefore);
   names_ = std::move(found);
   next_ = 1;
   name = names_[0];
-  return report(kErrorSuccess);
+  return reportError(kErrorSuccess);
 }
 
 Win32Error FileSearch::findNext(std::string& name) {
-  if (next_ >= names_.size()) return report(kErrorNoMoreFiles);
+  if (next_ >= names_.size()) return reportError(kErrorNoMoreFiles);
   name = names_[next_++];
-  return report(kErrorSuccess);
+  return reportError(kErrorSuccess);
 }
 
 void FileSearch::close() {

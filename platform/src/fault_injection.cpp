@@ -55,7 +55,9 @@ const char* faultOperationName(FaultOperation op) noexcept {
     case FaultOperation::registryOpen: return "registryOpen";
     case FaultOperation::registryRead: return "registryRead";
     case FaultOperation::registryWrite: return "registryWrite";
+    case FaultOperation::serviceManagerOpen: return "serviceManagerOpen";
     case FaultOperation::serviceCreate: return "serviceCreate";
+    case FaultOperation::linkFile: return "linkFile";
     case FaultOperation::count_: break;
   }
   return "unknown";

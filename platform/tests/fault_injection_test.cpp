@@ -5,6 +5,9 @@
 
 #include <vector>
 
+#include "platform/file.h"
+#include "suite_test/files.h"
+
 namespace {
 
 using platform::FaultOperation;
@@ -81,6 +84,33 @@ TEST_F(FaultInjection, ScopedFaultEndsWithItsScope) {
 TEST_F(FaultInjection, EveryOperationHasAName) {
   for (unsigned i = 0; i < static_cast<unsigned>(FaultOperation::count_); ++i)
     EXPECT_STRNE(platform::faultOperationName(static_cast<FaultOperation>(i)), "unknown") << i;
+}
+
+// The hook reaches a real service: the injected failure is reported as a real one would be,
+// with the last error set and nothing done.
+TEST_F(FaultInjection, AFileServiceReportsTheInjectedError) {
+  suite_test::ScratchFolder scratch("faults");
+  const std::string path = (scratch / "f").string();
+  platform::File file;
+  ASSERT_EQ(file.open(path, platform::FileAccess::write, platform::FileShare::none,
+                      platform::FileDisposition::createAlways),
+            platform::kErrorSuccess);
+  platform::failCall(FaultOperation::fileWrite, 2, platform::kErrorDiskFull);
+  std::size_t written = 0;
+  EXPECT_EQ(file.write("abc", 3, written), platform::kErrorSuccess);
+  EXPECT_EQ(file.write("def", 3, written), platform::kErrorDiskFull);
+  EXPECT_EQ(platform::lastError(), platform::kErrorDiskFull);
+  EXPECT_EQ(written, 0u);
+  platform::failCall(FaultOperation::fileClose, 1, platform::kErrorIoDevice);
+  EXPECT_EQ(file.close(), platform::kErrorIoDevice);
+  EXPECT_FALSE(file.isOpen()) << "a failed close still closes";
+  EXPECT_EQ(suite_test::readFile(path), "abc");
+
+  platform::failCall(FaultOperation::fileOpen, 1, platform::kErrorAccessDenied);
+  EXPECT_EQ(file.open(path, platform::FileAccess::read, platform::FileShare::read,
+                      platform::FileDisposition::openExisting),
+            platform::kErrorAccessDenied);
+  EXPECT_FALSE(file.isOpen());
 }
 
 }  // namespace

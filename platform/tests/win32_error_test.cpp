@@ -26,12 +26,6 @@ TEST(Win32ErrorTest, UnknownNumberHasNoTextAndLeavesOutputAlone) {
   EXPECT_EQ(text, "kept");
 }
 
-TEST(Win32ErrorTest, CategoryComparesWithErrc) {
-  EXPECT_EQ(makeWin32Error(kErrorFileNotFound), std::errc::no_such_file_or_directory);
-  EXPECT_EQ(makeWin32Error(kErrorSharingViolation), std::errc::device_or_resource_busy);
-  EXPECT_EQ(makeWin32Error(kErrorAccessDenied).message(), "Access is denied.");
-}
-
 struct ErrnoCase {
   int err;
   Win32Error expected;

@@ -32,7 +32,9 @@ enum class FaultOperation : unsigned {
   registryOpen,
   registryRead,
   registryWrite,
+  serviceManagerOpen,
   serviceCreate,
+  linkFile,
   count_  // number of operations, not one of them
 };
 
