@@ -13,9 +13,9 @@ packages=(
   # alertcast
   libsnmp-dev snmptrapd snmp time
   # RosterSeed
-  libnewt-dev tmux
+  libnewt-dev libslang2-dev tmux
   # svcwright
-  systemd util-linux
+  systemd util-linux gdb
   # packaging
   dpkg-dev file groff-base mandoc
 )

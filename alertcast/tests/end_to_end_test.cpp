@@ -3,6 +3,8 @@
 #include <net/if.h>
 #include <netdb.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ostream>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -97,9 +100,7 @@ const DeliveredCase kDelivered[] = {
     {"SlashPort", Form::Slash, {"-t", "Warning"}, "vidava", kLocalHost, "4", kNoValues},
     {"HostNameWithPort", Form::Name, {"-t", "ERROR"}, "vidava", kLocalHost, "5", kNoValues},
     {"EmptyCommunity", Form::Colon, {"-c", ""}, "", kLocalHost, "2", kNoValues},
-    {"ZeroSource", Form::Colon, {"-f", "0.0.0.0", "-t", "info"}, "vidava", kLocalHost, "3",
-     kNoValues},
-    {"IPv6Source", Form::Colon, {"-f", "::1"}, "vidava", kLocalHost, "2", kNoValues},
+    {"InfoSeverity", Form::Colon, {"-t", "info"}, "vidava", kLocalHost, "3", kNoValues},
     {"RepeatedOption", Form::Colon, {"-h", "first", "-c", "one", "-h", "second", "-c", "two"},
      "two", kLocalHost, "2", {"second", "", "", "", ""}},
     {"DashValue", Form::Colon, {"-e", "-d"}, "vidava", kLocalHost, "2", {"", "", "", "-d", ""}},
@@ -219,7 +220,7 @@ TEST(AlertcastProgramTest, NoArgumentsPrintsUsage) {
   EXPECT_EQ(run.exitStatus, 0);
 }
 
-// ---- Names that do not resolve, inside a network namespace with only loopback ------------
+// ---- Names and the local host, inside a private namespace with only loopback ------------
 
 // Brings up "lo" in the namespace this process was started in.
 bool bringLoopbackUp() {
@@ -233,41 +234,152 @@ bool bringLoopbackUp() {
   return up;
 }
 
-TEST(UnresolvableNameTest, DestinationAndSourceInsideLoopbackOnlyNamespace) {
+// The host name of the private namespace, and the documentation address its hosts file
+// gives it: not loopback, so a local-host default that fell back to 127.0.0.1 shows.
+constexpr const char kNamespaceHostName[] = "alertcast-test-host";
+constexpr const char kNamespaceHostAddress[] = "192.0.2.77";
+constexpr const char kSourceHostName[] = "trap-source.test";
+constexpr const char kSourceHostAddress[] = "192.0.2.88";
+
+// Outside the namespace: runs `test` again in a private network, host-name and mount
+// namespace (`unshare -n -u -m`), checks that it passed there and returns false. Inside:
+// brings loopback up, names the host, bind-mounts a hosts file of its own over
+// /etc/hosts and returns true. Loopback is the only interface there, so lookups of
+// unknown names and every datagram stay on this machine.
+bool insidePrivateNamespace(const std::string& test) {
   if (std::getenv(kNamespaceVariable) == nullptr) {
-    // Lookups of unknown names would leave the machine: run this test again in a network
-    // namespace where nothing but loopback exists.
-    const ProgramRun probe = runProgram({UNSHARE_PATH, "-n", "/bin/true"});
+    const ProgramRun probe = runProgram({UNSHARE_PATH, "-n", "-u", "-m", "/bin/true"});
     if (probe.exitStatus != 0) {
-      GTEST_SKIP() << "network namespaces are unavailable here (unshare -n: " << probe.err
-                   << "); unresolvable names not tested";
+      [&] { GTEST_SKIP() << "private namespaces are unavailable here (unshare -n -u -m: " << probe.err << ")"; }();
+      return false;
     }
     char self[PATH_MAX] = {};
-    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    const ProgramRun inner = runProgram(
-        {UNSHARE_PATH, "-n", "/usr/bin/env", std::string(kNamespaceVariable) + "=1", self,
-         "--gtest_filter=UnresolvableNameTest.DestinationAndSourceInsideLoopbackOnlyNamespace"});
+    EXPECT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const ProgramRun inner = runProgram({UNSHARE_PATH, "-n", "-u", "-m", "/usr/bin/env",
+                                         std::string(kNamespaceVariable) + "=1", self,
+                                         "--gtest_filter=" + test});
     EXPECT_EQ(inner.exitStatus, 0) << inner.out << inner.err;
-    EXPECT_NE(inner.out.find("[  PASSED  ] 1 test"), std::string::npos) << inner.out;
-    return;
+    EXPECT_NE(inner.out.find("[  PASSED  ] 1 test."), std::string::npos) << inner.out;
+    return false;
   }
-  ASSERT_TRUE(bringLoopbackUp());
+  EXPECT_TRUE(bringLoopbackUp());
+  EXPECT_EQ(sethostname(kNamespaceHostName, sizeof kNamespaceHostName - 1), 0);
+  char hosts[] = "/tmp/alertcast-hosts-XXXXXX";
+  const int fd = mkstemp(hosts);
+  EXPECT_GE(fd, 0);
+  const std::string text = std::string("127.0.0.1 localhost\n::1 localhost ip6-localhost\n") +
+                           kNamespaceHostAddress + " " + kNamespaceHostName + "\n" +
+                           kSourceHostAddress + " " + kSourceHostName + "\n";
+  EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(fd);
+  chmod(hosts, 0644);
+  const bool mounted = mount(hosts, "/etc/hosts", nullptr, MS_BIND, nullptr) == 0;
+  unlink(hosts);
+  EXPECT_TRUE(mounted) << "cannot bind-mount the hosts file";
+  return mounted && !testing::Test::HasFailure();
+}
 
+TEST(UnresolvableNameTest, DestinationInsidePrivateNamespace) {
+  if (!insidePrivateNamespace("UnresolvableNameTest.DestinationInsidePrivateNamespace")) return;
   for (const std::string name : {"no-such-host.invalid", "no-such-host.invalid:1162"}) {
     const ProgramRun run = runAlertcast({name, "-e", "x"});
     EXPECT_EQ(run.out, "Invalid Address or DNS Name, " + name + "\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exitStatus, 0);
   }
+}
 
+// The agent-addr for each source: the local host's own address (here 192.0.2.77, what
+// the namespace's host name resolves to) unless the source is a usable IPv4 address or
+// a name that resolves to one.
+struct SourceCase {
+  const char* name;
+  std::vector<std::string> options;
+  const char* agentAddress;
+};
+
+void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
+
+const SourceCase kSources[] = {
+    {"NoSource", {}, kNamespaceHostAddress},
+    {"ZeroSource", {"-f", "0.0.0.0"}, kNamespaceHostAddress},
+    {"IPv6Source", {"-f", "::1"}, kNamespaceHostAddress},
+    {"UnresolvableSource", {"-f", "no-such-host.invalid"}, kNamespaceHostAddress},
+    {"SourceHostName", {"-f", kSourceHostName}, kSourceHostAddress},
+    {"SourceAddress", {"-f", "192.0.2.20"}, "192.0.2.20"},
+};
+
+class LocalHostSourceTest : public testing::TestWithParam<SourceCase> {};
+
+TEST_P(LocalHostSourceTest, AgentAddressInsidePrivateNamespace) {
+  const SourceCase& c = GetParam();
+  if (!insidePrivateNamespace(std::string("Sources/LocalHostSourceTest.AgentAddressInsidePrivateNamespace/") +
+                              c.name)) {
+    return;
+  }
   TrapReceiver receiver;
   ASSERT_TRUE(receiver.running()) << receiver.failure();
-  const ProgramRun run = runAlertcast({at(receiver), "-f", "no-such-host.invalid"});
+  std::vector<std::string> arguments = c.options;
+  arguments.insert(arguments.begin(), at(receiver));
+  const ProgramRun run = runAlertcast(arguments);
   EXPECT_EQ(run.out, kSuccess);
+  EXPECT_EQ(run.err, "");
   const std::vector<ReceivedTrap> traps = receiver.waitForTraps(1);
   ASSERT_EQ(traps.size(), 1u);
-  EXPECT_EQ(traps[0].agentAddress, localHostAddress());
+  EXPECT_EQ(traps[0].agentAddress, c.agentAddress) << traps[0].line;
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, LocalHostSourceTest, testing::ValuesIn(kSources),
+                         [](const testing::TestParamInfo<SourceCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// ---- A session the system refuses ---------------------------------------------------------
+
+// gdb lets the socket call run and then replaces its result with the error, so the
+// real program meets a refused socket.
+struct RefusedSocketCase {
+  const char* name;
+  int error;
+  const char* out;
+};
+
+void PrintTo(const RefusedSocketCase& c, std::ostream* os) { *os << c.name; }
+
+const RefusedSocketCase kRefusedSockets[] = {
+    {"NoFreeDescriptor", EMFILE, "SNMP Session Create Fail, SNMP++: Resource unavailable\n"},
+    {"FamilyNotSupported", EAFNOSUPPORT, "SNMP Session Create Fail, SNMP++: Transport is not supported\n"},
+};
+
+class RefusedSocketTest : public testing::TestWithParam<RefusedSocketCase> {};
+
+TEST_P(RefusedSocketTest, SessionCreateFailIsPrintedAndNothingIsSent) {
+  const RefusedSocketCase& c = GetParam();
+  if (runProgram({"/usr/bin/gdb", "--version"}).exitStatus != 0) GTEST_SKIP() << "gdb is not installed";
+  TrapReceiver receiver;
+  ASSERT_TRUE(receiver.running()) << receiver.failure();
+  // LeakSanitizer cannot work under a debugger.
+  const ProgramRun run = runProgram(
+      {"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", "/usr/bin/gdb", "-q", "-batch", "-nx", "-ex",
+       "set startup-with-shell off", "-ex", "catch syscall socket", "-ex", "run", "-ex", "continue", "-ex",
+       "set $rax = -" + std::to_string(c.error), "-ex", "continue", "--args", kAlertcast, at(receiver),
+       "-e", "refused"});
+  EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out << run.err;
+  EXPECT_NE(run.out.find("exited normally"), std::string::npos) << run.out;  // status 0
+  EXPECT_EQ(run.out.find("Trap Send Status"), std::string::npos) << run.out;
+
+  // A marker trap sent afterwards is the only one the receiver ever logs.
+  ASSERT_EQ(runAlertcast({at(receiver), "-e", "marker"}).out, kSuccess);
+  const std::vector<ReceivedTrap> traps = receiver.waitForTraps(1);
+  ASSERT_EQ(traps.size(), 1u);
+  ASSERT_EQ(traps[0].bindings.size(), 5u);
+  EXPECT_EQ(traps[0].bindings[3].value, "marker");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedSocketTest, testing::ValuesIn(kRefusedSockets),
+                         [](const testing::TestParamInfo<RefusedSocketCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace alertcast_test

@@ -40,11 +40,17 @@ Win32Error lockForShare(int fd, FileShare share) {
   return kErrorSuccess;
 }
 
+// Opens without waiting: a FIFO or a device opens at once (or fails) instead
+// of blocking until a peer appears. Reads and writes block as usual afterwards.
 int openRetrying(const char* path, int flags, mode_t mode = 0) {
   int fd;
   do {
-    fd = ::open(path, flags | O_CLOEXEC, mode);
+    fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, mode);
   } while (fd < 0 && errno == EINTR);
+  if (fd >= 0 && !(flags & O_NONBLOCK)) {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  }
   return fd;
 }
 
@@ -114,6 +120,9 @@ Win32Error File::open(const std::string& path, FileAccess access, FileShare shar
       // Truncate only once the lock is ours, so a holder without sharing loses nothing.
       fd = openRetrying(path.c_str(), base);
       break;
+    case FileDisposition::createOrTruncate:
+      fd = openRetrying(path.c_str(), base | O_CREAT, mode);
+      break;
   }
   if (fd < 0) {
     int err = errno;
@@ -128,7 +137,9 @@ Win32Error File::open(const std::string& path, FileAccess access, FileShare shar
     ::close(fd);
     return fail(locked);
   }
-  if (disposition == FileDisposition::truncateExisting && ::ftruncate(fd, 0) != 0) {
+  const bool truncates =
+      disposition == FileDisposition::truncateExisting || disposition == FileDisposition::createOrTruncate;
+  if (truncates && ::ftruncate(fd, 0) != 0) {
     int err = errno;
     ::close(fd);
     return fail(errorFromErrno(err));

@@ -1,11 +1,19 @@
 // The service manager on POSIX: systemd unit files in the unit folder.
 //
-// A unit appears under its name only once its file is complete: the text is
-// written and flushed to a hidden temporary file in the unit folder, then
-// hard-linked to the unit's name, which fails rather than replaces when the
-// name is taken. The enabling link comes last; if it cannot be made, the unit
-// is removed again.
+// A run may be killed at any point, so every state it can leave behind is one
+// the next run repairs or finishes. The text is written and flushed to an
+// unnamed file in the unit folder (O_TMPFILE), which vanishes with the process
+// if it dies. For automatic start the enabling link is made first: a link to a
+// unit that is not there yet is harmless, and the next run keeps it. Only then
+// is the complete file linked to the unit's name, which fails rather than
+// replaces when the name is taken; that link is the one step that makes the
+// service visible. A link made by this run is removed again when a later step
+// fails. Where the file system has no unnamed files, a hidden named one is
+// used; hidden files of the same unit left by processes that no longer run
+// are removed at the start of every creation.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +22,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/file_system.h"
@@ -151,36 +160,124 @@ Win32Error writeAll(int fd, const std::string& text) {
   return kErrorSuccess;
 }
 
-// Creates a hidden file in `dirFd` holding `text` whole, flushed to the disk.
-Win32Error writeTemporaryFile(int dirFd, const std::string& unitName, const std::string& text,
-                              std::string& tempName) {
-  static std::atomic<unsigned> counter{0};
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tempName = "." + unitName + "." + std::to_string(::getpid()) + "." +
-               std::to_string(counter.fetch_add(1)) + ".tmp";
-    fd = ::openat(dirFd, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST && errno != EINTR) return errorFromErrno(errno);
-  }
-  if (fd < 0) return kErrorAlreadyExists;
-  Win32Error result = kErrorSuccess;
+// Writes `text` whole to `fd` and flushes it to the disk.
+Win32Error fillFile(int fd, const std::string& text) {
   // Readable by all whatever the umask, as unit files are.
-  if (::fchmod(fd, 0644) != 0) result = errorFromErrno(errno);
-  if (result == kErrorSuccess) result = writeAll(fd, text);
-  if (result == kErrorSuccess && ::fsync(fd) != 0) result = errorFromErrno(errno);
-  if (::close(fd) != 0 && result == kErrorSuccess) result = errorFromErrno(errno);
-  if (result != kErrorSuccess) ::unlinkat(dirFd, tempName.c_str(), 0);
-  return result;
+  if (::fchmod(fd, 0644) != 0) return errorFromErrno(errno);
+  if (Win32Error e = writeAll(fd, text)) return e;
+  if (::fsync(fd) != 0) return errorFromErrno(errno);
+  return kErrorSuccess;
 }
 
+// Whether `name` is "." + unitName + ".<pid>.<n>.tmp" for a process that no
+// longer runs: a temporary left by a run that was killed.
+bool isStrandedTemporary(const char* name, const std::string& unitName) {
+  const std::string prefix = "." + unitName + ".";
+  if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) return false;
+  const char* p = name + prefix.size();
+  char* end = nullptr;
+  errno = 0;
+  const long pid = std::strtol(p, &end, 10);
+  if (end == p || *end != '.' || errno != 0 || pid <= 0 || pid > 0x3fffffff) return false;
+  const char* n = end + 1;
+  const char* tail = n;
+  while (*tail >= '0' && *tail <= '9') ++tail;
+  if (tail == n || std::strcmp(tail, ".tmp") != 0) return false;
+  if (pid == ::getpid()) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void removeStrandedTemporaries(int dirFd, const std::string& unitName) {
+  const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listFd < 0) return;
+  DIR* dir = ::fdopendir(listFd);
+  if (!dir) {
+    ::close(listFd);
+    return;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    if (isStrandedTemporary(entry->d_name, unitName)) ::unlinkat(dirFd, entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// The complete unit file, not yet under its name. Normally it has no name at
+// all; where the file system cannot make unnamed files it is a hidden one.
+class PendingUnit {
+ public:
+  PendingUnit(int dirFd, std::string unitName) : dirFd_(dirFd), unitName_(std::move(unitName)) {}
+  ~PendingUnit() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!tempName_.empty()) ::unlinkat(dirFd_, tempName_.c_str(), 0);
+  }
+  PendingUnit(const PendingUnit&) = delete;
+  PendingUnit& operator=(const PendingUnit&) = delete;
+
+  Win32Error write(const std::string& text) {
+    removeStrandedTemporaries(dirFd_, unitName_);
+    do {
+      fd_ = ::openat(dirFd_, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0644);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) {
+      // EISDIR or EOPNOTSUPP: no unnamed files on this kernel or file system.
+      if (errno != EISDIR && errno != EOPNOTSUPP) return errorFromErrno(errno);
+      if (Win32Error e = createNamed()) return e;
+    }
+    return fillFile(fd_, text);
+  }
+
+  // Gives the file the unit's name; link(2) never replaces, so a unit that
+  // appeared meanwhile stays as it is.
+  Win32Error linkAs(const std::string& name) {
+    int linked;
+    if (tempName_.empty()) {
+      // Linking a descriptor by its /proc entry needs no privilege, unlike AT_EMPTY_PATH.
+      const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+      linked = ::linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW);
+      // Without /proc, the descriptor itself (which needs CAP_DAC_READ_SEARCH).
+      if (linked != 0 && errno == ENOENT) linked = ::linkat(fd_, "", dirFd_, name.c_str(), AT_EMPTY_PATH);
+    } else {
+      linked = ::linkat(dirFd_, tempName_.c_str(), dirFd_, name.c_str(), 0);
+    }
+    if (linked != 0) return errno == EEXIST ? kErrorServiceExists : errorFromErrno(errno);
+    return kErrorSuccess;
+  }
+
+ private:
+  Win32Error createNamed() {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name = "." + unitName_ + "." + std::to_string(::getpid()) + "." +
+                         std::to_string(counter.fetch_add(1)) + ".tmp";
+      fd_ = ::openat(dirFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+      if (fd_ >= 0) {
+        tempName_ = std::move(name);
+        return kErrorSuccess;
+      }
+      if (errno != EEXIST && errno != EINTR) return errorFromErrno(errno);
+    }
+    return kErrorAlreadyExists;
+  }
+
+  int dirFd_;
+  std::string unitName_;
+  int fd_ = -1;
+  std::string tempName_;  // empty for an unnamed file
+};
+
 // Makes "multi-user.target.wants/<unit>" name `target`, as `systemctl enable`
-// does. A link that already names `target` is kept.
-Win32Error enableUnit(int dirFd, const std::string& unitName, const std::string& target) {
+// does. A link that already names `target` is kept; `made` tells whether this
+// call made it.
+Win32Error enableUnit(int dirFd, const std::string& unitName, const std::string& target, bool& made) {
+  made = false;
   if (::mkdirat(dirFd, kAutoStartWantsDirectory, 0755) != 0 && errno != EEXIST) {
     return errorFromErrno(errno);
   }
   const std::string link = std::string(kAutoStartWantsDirectory) + "/" + unitName;
-  if (::symlinkat(target.c_str(), dirFd, link.c_str()) == 0) return kErrorSuccess;
+  if (::symlinkat(target.c_str(), dirFd, link.c_str()) == 0) {
+    made = true;
+    return kErrorSuccess;
+  }
   const int err = errno;
   if (err != EEXIST) return errorFromErrno(err);
   char existing[4096];
@@ -315,19 +412,18 @@ Win32Error ServiceManager::createService(const ServiceConfig& config, Service& s
   struct stat st;
   if (::fstatat(dirFd_, unitName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return fail(kErrorServiceExists);
 
-  std::string tempName;
-  if (Win32Error e = writeTemporaryFile(dirFd_, unitName, text, tempName)) return fail(e);
-  // link(2) never replaces: a unit that appeared meanwhile stays as it is.
-  const int linked = ::linkat(dirFd_, tempName.c_str(), dirFd_, unitName.c_str(), 0);
-  const int linkError = errno;
-  ::unlinkat(dirFd_, tempName.c_str(), 0);
-  if (linked != 0) return fail(linkError == EEXIST ? kErrorServiceExists : errorFromErrno(linkError));
+  PendingUnit pending(dirFd_, unitName);
+  if (Win32Error e = pending.write(text)) return fail(e);
 
+  bool linkMade = false;
+  const std::string wantsLink = std::string(kAutoStartWantsDirectory) + "/" + unitName;
   if (config.startType == SERVICE_AUTO_START) {
-    if (Win32Error e = enableUnit(dirFd_, unitName, directory_ + "/" + unitName)) {
-      ::unlinkat(dirFd_, unitName.c_str(), 0);
-      return fail(e);
-    }
+    if (Win32Error e = enableUnit(dirFd_, unitName, directory_ + "/" + unitName, linkMade)) return fail(e);
+  }
+  if (Win32Error e = pending.linkAs(unitName)) {
+    // A unit of that name that appeared meanwhile is what the link names now.
+    if (linkMade && e != kErrorServiceExists) ::unlinkat(dirFd_, wantsLink.c_str(), 0);
+    return fail(e);
   }
   if (directory_ == kDefaultUnitDirectory && systemdIsRunning()) reloadSystemd();
   service.name_ = config.serviceName;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -141,6 +142,63 @@ TEST_F(FileTest, IdentityIsTheFileNotThePath) {
   File closed;
   FileIdentity id;
   EXPECT_EQ(closed.identity(id), kErrorInvalidHandle);
+}
+
+}  // namespace
+
+namespace {
+
+// createOrTruncate empties the file the path leads to and keeps that file:
+// mode, owner, other names. Under root the owner is another user's, so a
+// replacement (which root would own) shows.
+TEST_F(FileTest, CreateOrTruncateEmptiesTheFileInPlace) {
+  const fs::path target = dir_ / "users.cfg";
+  writeText(target, "old contents\r\n");
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+  }
+  fs::create_symlink(target, dir_ / "via-symlink.cfg");
+  fs::create_hard_link(target, dir_ / "hard-link.cfg");
+  struct stat before {};
+  ASSERT_EQ(::stat(target.c_str(), &before), 0);
+
+  for (const char* name : {"users.cfg", "via-symlink.cfg", "hard-link.cfg"}) {
+    SCOPED_TRACE(name);
+    const std::string text = std::string("written through ") + name;
+    File f;
+    ASSERT_EQ(f.open((dir_ / name).string(), FileAccess::readWrite, FileShare::none,
+                     FileDisposition::createOrTruncate),
+              kErrorSuccess);
+    std::size_t written = 0;
+    ASSERT_EQ(f.write(text.data(), text.size(), written), kErrorSuccess);
+    ASSERT_EQ(f.close(), kErrorSuccess);
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0600u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "via-symlink.cfg"));
+    EXPECT_EQ(readFile(target), text);
+    EXPECT_EQ(readFile(dir_ / "hard-link.cfg"), text);
+  }
+
+  // A missing file is created.
+  File f;
+  EXPECT_EQ(f.open((dir_ / "new.cfg").string(), FileAccess::readWrite, FileShare::none,
+                   FileDisposition::createOrTruncate),
+            kErrorSuccess);
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "new.cfg"));
+}
+
+// Opening never waits for the other end of a FIFO.
+TEST_F(FileTest, FifoOpensWithoutWaiting) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  File f;
+  EXPECT_EQ(f.open(fifo.string(), FileAccess::read, FileShare::readWrite, FileDisposition::openExisting),
+            kErrorSuccess);
 }
 
 }  // namespace

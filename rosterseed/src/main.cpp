@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/roster_seed_app.h"
+#include "platform/process_signals.h"
 #include "ui/newt_host.h"
 
 CRosterSeedApp theApp;
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: needs a terminal (standard input and output, and TERM)\n", AfxGetAppName());
     return 1;
   }
+  // A write stopped by the file-size limit is reported like any failed write.
+  platform::reportFileSizeLimitAsError();
   int status = 0;
   try {
     NewtHost host;

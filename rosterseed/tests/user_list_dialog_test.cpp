@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "dialogs/resource.h"
 #include "dialogs/roster_seed_app.h"
 #include "platform/file.h"
+#include "platform/process_signals.h"
 #include "platform/registry.h"
 #include "scripted_host.h"
 
@@ -242,7 +242,7 @@ TEST_F(RosterSeedTest, EmptyPathIsRefused) {
 
 // Runs in a forked child: a write that the file-size limit stops part way.
 bool WriteUnderSizeLimit(ScriptedHost& host, CRosterSeedApp& app, const std::string& path) {
-  std::signal(SIGXFSZ, SIG_IGN);
+  platform::reportFileSizeLimitAsError();  // as the program does at start
   rlimit limit{70, 70};
   if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
   host.Click(IDC_ADD_USER).Type(IDC_USER_NAME, "ops").Type(IDC_SYSTEM_NAME, "hostA").Click(IDOK);

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +44,9 @@ constexpr const char kAgentBadNameBox[] =
 constexpr const char kNoUnitFolderBox[] =
     "Vantora Agent Installer\nUnable to open Service Control Manager.  The database specified does not "
     "exist.\r\n (1065)\n\n";
+constexpr const char kTooLargeBox[] =
+    "Vantora Agent Installer\nVantora Agent Service Installation failed.  The file size exceeds the limit "
+    "allowed and cannot be saved.\r\n (223)\n\n";
 constexpr const char kAccessDeniedBox[] =
     "Vantora Agent Installer\nUnable to open Service Control Manager.  Access is denied.\r\n (5)\n\n";
 
@@ -228,6 +232,136 @@ TEST_F(InstallerProgramTest, UnitFolderThatMayNotBeWrittenStopsAtTheManager) {
   EXPECT_EQ(outcome.status, 5);
   EXPECT_EQ(outcome.standardError, kAccessDeniedBox);
   EXPECT_TRUE(folderEntries(units_).empty());
+}
+
+// ------------------------------------------------- runs cut short and limits
+
+// Where a run is killed: gdb stops it as it enters (or, with `afterCall`, as
+// it leaves) the named system call, and kills it there.
+struct KillPoint {
+  const char* name;
+  const char* syscall;
+  bool afterCall;
+  std::set<std::string> unitsLeft;  // the unit folder right after the kill
+  std::set<std::string> wantsLeft;  // the enabling links right after the kill
+  int nextStatus;                   // the next run's exit status
+  const char* nextBox;
+};
+
+void PrintTo(const KillPoint& k, std::ostream* os) { *os << k.name; }
+
+const char kUnit[] = "Vantora_Agent.service";
+const char kWants[] = "multi-user.target.wants";
+
+const KillPoint kKillPoints[] = {
+    {"WhileFlushingTheUnitText", "fsync", false, {}, {}, 1, kSuccessBox},
+    {"BeforeTheEnablingLink", "symlinkat", false, {kWants}, {}, 1, kSuccessBox},
+    {"BeforeTheUnitIsLinkedIntoPlace", "linkat", false, {kWants}, {kUnit}, 1, kSuccessBox},
+    {"AfterTheUnitIsLinkedIntoPlace", "linkat", true, {kWants, kUnit}, {kUnit}, 1073 & 0xFF, kAgentExistsBox},
+};
+
+class InstallerKilledTest : public InstallerProgramTest, public testing::WithParamInterface<KillPoint> {};
+
+// Whatever step a run dies at, it leaves either nothing visible, a harmless
+// enabling link, or the whole service, and the next run ends with the whole
+// service enabled; no temporary file is left at any point.
+TEST_P(InstallerKilledTest, NextRunFindsARepairableStateAndCompletesIt) {
+  const KillPoint& k = GetParam();
+  if (!onPath("gdb")) GTEST_SKIP() << "gdb is not installed";
+  std::vector<std::string> gdb{"gdb", "-q", "-batch", "-nx", "-ex", "set startup-with-shell off",
+                               "-ex", std::string("catch syscall ") + k.syscall, "-ex", "run"};
+  if (k.afterCall) gdb.insert(gdb.end(), {"-ex", "continue"});
+  gdb.insert(gdb.end(), {"-ex", "info program", "-ex", "kill", "--args", SVCWRIGHT_PROGRAM,
+                         (bin_ / "agent.exe").string()});
+  const Outcome killed = run(gdb, units_, scratch_);
+  ASSERT_NE(killed.standardOutput.find(std::string("(call to syscall ") + k.syscall), std::string::npos)
+      << "the run never reached " << k.syscall << ":\n" << killed.standardOutput << killed.standardError;
+  EXPECT_EQ(killed.standardOutput.find("exited"), std::string::npos) << killed.standardOutput;
+  EXPECT_EQ(folderEntries(units_), k.unitsLeft);
+  if (k.unitsLeft.count(kWants)) {
+    EXPECT_EQ(folderEntries(units_ / kWants), k.wantsLeft);
+  }
+
+  const Outcome next = runInstaller({"{bin}/agent.exe"}, units_);
+  EXPECT_EQ(next.status, k.nextStatus);
+  EXPECT_EQ(next.standardError, k.nextBox);
+  EXPECT_EQ(folderEntries(units_), (std::set<std::string>{kUnit, kWants}));
+  EXPECT_EQ(fs::read_symlink(units_ / kWants / kUnit), units_ / kUnit);
+  EXPECT_EQ(readFile(units_ / kUnit), "[Unit]\nDescription=Vantora Agent\n\n[Service]\nType=simple\nExecStart=\"" +
+                                          (bin_ / "agent.exe").string() +
+                                          "\"\n\n[Install]\nWantedBy=multi-user.target\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(KillPoints, InstallerKilledTest, testing::ValuesIn(kKillPoints),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A failure after the enabling link was made takes that link away again: gdb
+// skips the call that links the unit into place, which then fails with ENOSYS.
+TEST_F(InstallerProgramTest, FailedLinkIntoPlaceRemovesTheEnablingLink) {
+  if (!onPath("gdb")) GTEST_SKIP() << "gdb is not installed";
+  const Outcome outcome = run({"env", "ASAN_OPTIONS=detect_leaks=0", "gdb", "-q", "-batch", "-nx", "-ex",
+                               "set startup-with-shell off", "-ex", "catch syscall linkat", "-ex", "run", "-ex",
+                               "set $orig_rax = -1", "-ex", "continue", "--args", SVCWRIGHT_PROGRAM,
+                               (bin_ / "agent.exe").string()},
+                              units_, scratch_);
+  EXPECT_NE(outcome.standardError.find("Vantora Agent Installer\nVantora Agent Service Installation failed.  "
+                                       "This function is not supported on this system.\r\n (120)\n\n"),
+            std::string::npos)
+      << outcome.standardError;
+  EXPECT_NE(outcome.standardOutput.find("exited with code 0170"), std::string::npos) << outcome.standardOutput;
+  EXPECT_EQ(folderEntries(units_), std::set<std::string>{kWants});
+  EXPECT_TRUE(folderEntries(units_ / kWants).empty());
+}
+
+// A unit cut short by the file-size limit is an error in the usual box, not a
+// death by SIGXFSZ, and nothing of it stays; a larger limit lets it through.
+TEST_F(InstallerProgramTest, FileSizeLimitIsReportedAndLeavesNothing) {
+  if (!onPath("prlimit")) GTEST_SKIP() << "prlimit is not installed";
+  struct Limit {
+    const char* bytes;
+    int status;
+    const char* box;
+  };
+  for (const Limit& l : {Limit{"0", 223, kTooLargeBox}, Limit{"40", 223, kTooLargeBox}, Limit{"4096", 1, kSuccessBox}}) {
+    SCOPED_TRACE(std::string("limit ") + l.bytes);
+    fs::remove_all(units_);
+    fs::create_directory(units_);
+    // The box goes through a pipe: a file would be held to the same limit.
+    const Outcome outcome = run({"bash", "-c", "set -o pipefail; prlimit --fsize=\"$0\" -- \"$1\" \"$2\" 2>&1 | cat >&2",
+                                 l.bytes, SVCWRIGHT_PROGRAM, (bin_ / "agent.exe").string()},
+                                units_, scratch_);
+    EXPECT_EQ(outcome.status, l.status);
+    EXPECT_EQ(outcome.standardError, l.box);
+    if (l.status == 1) {
+      EXPECT_EQ(folderEntries(units_), (std::set<std::string>{kUnit, kWants}));
+    } else {
+      EXPECT_TRUE(folderEntries(units_).empty());
+    }
+  }
+}
+
+// The check only opens the path: a FIFO with nobody at the other end neither
+// blocks the run nor is read.
+TEST_F(InstallerProgramTest, FifoPathIsOpenedWithoutWaiting) {
+  const fs::path fifo = bin_ / "agent-fifo.exe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0755), 0);
+  const Outcome outcome = run({"timeout", "20", SVCWRIGHT_PROGRAM, fifo.string()}, units_, scratch_);
+  EXPECT_EQ(outcome.status, 1) << "124 means the open blocked";
+  EXPECT_EQ(outcome.standardError, kSuccessBox);
+  EXPECT_EQ(folderEntries(units_), (std::set<std::string>{kUnit, kWants}));
+}
+
+// Hidden temporaries of this unit left by processes that have ended are
+// removed; one of a process still running, and other units' files, stay.
+TEST_F(InstallerProgramTest, StrandedTemporariesOfTheUnitAreRemoved) {
+  const std::string dead = std::string(".") + kUnit + ".999999999.0.tmp";  // above any pid_max
+  const std::string alive = std::string(".") + kUnit + "." + std::to_string(::getpid()) + ".0.tmp";
+  const std::string otherUnit = ".Other.service.999999999.0.tmp";
+  const std::string notOurs = std::string(".") + kUnit + ".999999999.0.tmp.keep";
+  for (const auto& name : {dead, alive, otherUnit, notOurs}) suite_test::writeFile(units_ / name, "[Unit]\n");
+  const Outcome outcome = runInstaller({"{bin}/agent.exe"}, units_);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(folderEntries(units_), (std::set<std::string>{kUnit, kWants, alive, otherUnit, notOurs}));
 }
 
 }  // namespace

@@ -80,8 +80,10 @@ void exercise(TLD& chain, unsigned tag, unsigned flags, bool indent) {
   const unsigned char* string = chain.GetString(tag, 0);
   if (string != nullptr && std::memchr(string, 0, text->GetLength() + 1) == nullptr) __builtin_trap();
 
-  chain.EncodeHiddenTag(tag, byteOrder);
-  chain.DecodeHiddenTag(tag, byteOrder | (flags & TLD::TLD_OPTION_OWN_DATA));
+  const TLD::TLD_ERROR hidden = chain.EncodeHiddenTag(tag, byteOrder);
+  const TLD::TLD_ERROR revealed = chain.DecodeHiddenTag(tag, byteOrder | (flags & TLD::TLD_OPTION_OWN_DATA));
+  // A node hidden with a length beyond its encoding carries padding that must never decode.
+  if (hidden == TLD::TLD_ERROR_SIZE_MISMATCH && revealed == TLD::TLD_ERROR_NONE) __builtin_trap();
 
   Discard sink;
   std::ostream out(&sink);

@@ -1,5 +1,5 @@
 // Copying and comparison of nodes.
-#include "tagwire/TLD.h"
+#include "TLDInternals.h"
 
 #include <cstring>
 #include <memory>
@@ -10,6 +10,26 @@ TLD::TLD(const TLD& source, unsigned copyData) {
   Copy(source, copyData);
 }
 
+namespace {
+
+// Whether node lies in the tree that owner owns: its chain after it and every embedded list below.
+bool ownedBy(const TLD& owner, const TLD& node) {
+  std::vector<const TLD*> chains;
+  if (TLDInternals::peer(owner) != nullptr) chains.push_back(TLDInternals::peer(owner));
+  if (TLDInternals::embedded(owner) != nullptr) chains.push_back(TLDInternals::embedded(owner));
+  while (!chains.empty()) {
+    const TLD* chain = chains.back();
+    chains.pop_back();
+    for (; chain != nullptr; chain = TLDInternals::peer(*chain)) {
+      if (chain == &node) return true;
+      if (TLDInternals::embedded(*chain) != nullptr) chains.push_back(TLDInternals::embedded(*chain));
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void TLD::Copy(const TLD& source, unsigned copyData) {
   if (&source == this) return;
 
@@ -19,7 +39,7 @@ void TLD::Copy(const TLD& source, unsigned copyData) {
     const TLD* source;
     TLD* target;
   };
-  auto copyChain = [copyData](const TLD& first) {
+  auto copyChain = [&copyData](const TLD& first) {
     std::unique_ptr<TLD> head(new TLD(0));
     std::vector<Pending> work;
     work.push_back({&first, head.get()});
@@ -57,6 +77,9 @@ void TLD::Copy(const TLD& source, unsigned copyData) {
   // it was read. A failed allocation leaves this node as it was.
   std::unique_ptr<TLD> head;
   try {
+    // Data referred to in a source that this node owns would be freed with it by Clear below, so
+    // such a source is always copied with its data.
+    if (copyData != 1 && ownedBy(*this, source)) copyData = 1;
     head = copyChain(source);
   } catch (const std::bad_alloc&) {
     _throw(TLD_ERROR_NO_MEMORY, nullptr, 0, nullptr);

@@ -1,7 +1,15 @@
 // Hidden subtrees: an embedded list turned into data holding its encoding, and back.
+#include <cstring>
 #include <memory>
 
 #include "tagwire/TLD.h"
+
+namespace {
+
+// Fills a hidden node's buffer after the encoding: the ASCII-mode bit alone.
+constexpr unsigned char kPadding = 0x01;
+
+}  // namespace
 
 TLD::TLD_ERROR TLD::EncodeHiddenTag(unsigned tag, unsigned flags) {
   TLD* node = const_cast<TLD*>(Find(tag, 0));
@@ -9,21 +17,22 @@ TLD::TLD_ERROR TLD::EncodeHiddenTag(unsigned tag, unsigned flags) {
 
   // The buffer holds the encoding and is never shorter than the node's length: a node whose
   // length disagrees with its list keeps that length, and every later read of length bytes stays
-  // inside the block (zeros after the encoding).
+  // inside the block. The bytes after the encoding are 0x01, a control byte in ASCII mode, which
+  // never decodes: zeros would decode as invented empty nodes of tag 0.
   const unsigned listSize = node->_embedded->GetTLDAndPeerLength();
-  unsigned char* buffer = _new(listSize > node->_length ? listSize : node->_length);
-  unsigned char* position = buffer;
+  const unsigned bufferSize = listSize > node->_length ? listSize : node->_length;
+  // Owned here until the node takes it, so an Encode that throws frees it.
+  std::unique_ptr<unsigned char[]> buffer(_new(bufferSize));
+  unsigned char* position = buffer.get();
   unsigned size = listSize;
   const TLD_ERROR encoded = Encode(*node->_embedded, &position, size, flags);
-  if (encoded != TLD_ERROR_NONE) {
-    _delete(buffer, 1);
-    return encoded;
-  }
+  if (encoded != TLD_ERROR_NONE) return encoded;
+  if (bufferSize > size) std::memset(buffer.get() + size, kPadding, bufferSize - size);
 
   std::unique_ptr<TLD> list(node->_embedded);
   node->_embedded = nullptr;
   node->_setEmbedded(0);
-  node->_data = buffer;
+  node->_data = buffer.release();
   node->_inBuffer = 0;
   node->_localOptions |= TLD_OPTION_OWN_DATA;
 

@@ -3,6 +3,8 @@
 #ifndef TAGWIRE_TLD_INTERNALS_H
 #define TAGWIRE_TLD_INTERNALS_H
 
+#include <cstddef>
+
 #include "tagwire/TLD.h"
 
 struct TLDInternals {
@@ -21,6 +23,20 @@ struct TLDInternals {
   static void setDataPointer(TLD& node, unsigned char* data) { node._data = data; }
   static void controlAdmin(TLD::TLD_CONTROL field, unsigned char& control, unsigned char& value, unsigned set) {
     TLD::_controlAdmin(field, control, value, set);
+  }
+  // Where a released node block keeps its link to the next one: the last word of the inline data
+  // buffer, which a freed node is least likely to be read through by mistake. Everything else of
+  // the block stays poisoned under AddressSanitizer; the link itself must stay visible to the
+  // leak checker, which ignores pointers held in poisoned memory.
+  static constexpr std::size_t freeLinkOffset() {
+#if defined(__GNUC__)
+#  pragma GCC diagnostic push
+#  pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#endif
+    return offsetof(TLD, _buffer) + sizeof(TLD::_buffer) - sizeof(void*);
+#if defined(__GNUC__)
+#  pragma GCC diagnostic pop
+#endif
   }
   static TLD& raise(TLD::TLD_ERROR error) { return TLD::_throw(error, nullptr, 0, nullptr); }
   static unsigned char* allocate(unsigned size) { return TLD::_new(size); }

@@ -1,9 +1,25 @@
 // The peer chain and the embedded list: building, walking and taking apart.
 #include "tagwire/TLD.h"
 
+namespace {
+
+// The final node of the chain through node (node itself when it has no peers).
+TLD* lastOf(TLD* node) {
+  for (TLD* next = node->GetPeer(); next != nullptr; next = next->GetPeer()) node = next;
+  return node;
+}
+
+}  // namespace
+
+// Two chains that share any node end in the same node, so comparing the ends refuses a node that
+// is already in the chain, this node itself and a chain that runs into this one: each would make
+// the chain own a node twice (a loop, and a double free when it is deleted).
 void TLD::AddPeer(TLD& node) {
-  TLD* last = this;
-  while (last->_peer != nullptr) last = last->_peer;
+  TLD* last = lastOf(this);
+  if (lastOf(&node) == last) {
+    _throw(TLD_ERROR_INVALID_ARGUMENT, nullptr, 0, nullptr);
+    return;
+  }
   last->_peer = &node;
 }
 
@@ -39,14 +55,27 @@ TLD* TLD::RemovePeer() {
 }
 
 void TLD::AddEmbedded(TLD& node, unsigned addLength) {
+  // This node, a chain through this node, or a node already in the list would be owned twice.
+  TLD* nodeLast = &node;
+  bool holdsThis = &node == this;
+  for (TLD* next = node._peer; next != nullptr && !holdsThis; next = next->_peer) {
+    holdsThis = next == this;
+    nodeLast = next;
+  }
+  TLD* listLast = _embedded != nullptr ? lastOf(_embedded) : nullptr;
+  if (holdsThis || listLast == nodeLast) {
+    _throw(TLD_ERROR_INVALID_ARGUMENT, nullptr, 0, nullptr);
+    return;
+  }
   if (_data != nullptr) {
     _throw(TLD_ERROR_DATA_AND_EMBEDDED, nullptr, 0, nullptr);
-    SetData(nullptr);
+    SetData(nullptr);  // also frees a list held beside the data
+    listLast = _embedded != nullptr ? lastOf(_embedded) : nullptr;
   }
-  if (_embedded == nullptr)
+  if (listLast == nullptr)
     _embedded = &node;
   else
-    _embedded->AddPeer(node);
+    listLast->_peer = &node;
   if (addLength == 1) SetLength(GetLength() + node.GetTLDAndPeerLength());
   _setEmbedded(1);
 }

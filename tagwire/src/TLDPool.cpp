@@ -1,9 +1,19 @@
-// Node memory: the class's own operator new and operator delete recycle node blocks through two
-// free lists, locked while multi-threaded mode is on.
+// Node memory: the class's own operator new and operator delete recycle node blocks instead of
+// giving them back to the heap.
+//
+// A released block carries its own link (it holds no node any more), so keeping it costs no
+// allocation and operator delete can neither fail nor throw. In multi-threaded mode each thread
+// keeps a bounded last-in, first-out cache of blocks, so a thread that creates and deletes nodes
+// takes no lock most of the time; behind the caches one shared list, under one mutex, holds whole
+// caches as batches: a full cache goes onto it, and an empty one takes a batch from it, in one step
+// each. A thread's cache goes back to the shared list when the thread ends. Within a thread the
+// block deleted last is the next one handed out; blocks that move between threads through the
+// shared list keep no particular order. With the mode off there is neither lock nor cache: a list
+// of its own, used by the one allocating thread.
+#include <cstring>
 #include <mutex>
-#include <new>
 
-#include "tagwire/TLD.h"
+#include "TLDInternals.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #  define TAGWIRE_ASAN 1
@@ -18,68 +28,190 @@
 
 namespace {
 
-// A cell carries one released node block, or nothing (a spare cell).
-struct TLDFreeCell {
-  TLDFreeCell* next;
-  void* block;
-};
+// A released block, linked to the next one through the word at kLinkOffset; the rest of it is
+// left as its last node left it.
+struct FreeBlock;
 
-// A last-in, first-out list of cells with its own mutex. `locking` is read once by the caller for
-// each operation, so a wait and its release always agree.
-class TLDFreeList {
- public:
-  constexpr TLDFreeList() = default;
+constexpr std::size_t kLinkOffset = TLDInternals::freeLinkOffset();
+static_assert(kLinkOffset % alignof(FreeBlock*) == 0 && kLinkOffset + sizeof(FreeBlock*) <= sizeof(TLD),
+              "the link fits an aligned word of the block");
 
-  TLDFreeCell* pop(bool locking) {
-    if (locking) mutex_.lock();
-    TLDFreeCell* cell = first_;
-    if (cell != nullptr) first_ = cell->next;
-    if (locking) mutex_.unlock();
-    return cell;
-  }
-
-  void push(TLDFreeCell* cell, bool locking) {
-    if (locking) mutex_.lock();
-    cell->next = first_;
-    first_ = cell;
-    if (locking) mutex_.unlock();
-  }
-
- private:
-  TLDFreeCell* first_ = nullptr;
-  std::mutex mutex_;
-};
-
-// Both lists are ready before any code runs (constant initialization) and are never destroyed,
-// so nodes created or deleted by other libraries' static constructors and destructors still find
-// them.
-union TLDFreeLists {
-  constexpr TLDFreeLists() : lists() {}
-  ~TLDFreeLists() {}
-  struct {
-    TLDFreeList freeNodes;   // cells that each carry a released node block
-    TLDFreeList spareCells;  // cells that carry nothing
-  } lists;
-};
-TLDFreeLists pool;
-
-// Under AddressSanitizer a block waiting in the pool is poisoned, so a node used after its
-// deletion is still caught although its memory never goes back to the heap.
-inline void markReleased(void* block) {
-#if defined(TAGWIRE_ASAN)
-  ASAN_POISON_MEMORY_REGION(block, sizeof(TLD));
-#else
-  (void)block;
-#endif
+inline FreeBlock* nextOf(FreeBlock* block) {
+  FreeBlock* next;
+  std::memcpy(&next, reinterpret_cast<char*>(block) + kLinkOffset, sizeof next);
+  return next;
 }
 
-inline void markInUse(void* block) {
+inline void setNext(FreeBlock* block, FreeBlock* next) {
+  std::memcpy(reinterpret_cast<char*>(block) + kLinkOffset, &next, sizeof next);
+}
+
+// Under AddressSanitizer a block waiting in the pool is poisoned but for its link, so a node used
+// after its deletion is still caught although its memory never goes back to the heap.
+inline FreeBlock* released(void* block, FreeBlock* next) {
+  FreeBlock* entry = static_cast<FreeBlock*>(block);
+  setNext(entry, next);
+#if defined(TAGWIRE_ASAN)
+  char* bytes = static_cast<char*>(block);
+  ASAN_POISON_MEMORY_REGION(bytes, kLinkOffset);
+  ASAN_POISON_MEMORY_REGION(bytes + kLinkOffset + sizeof(FreeBlock*), sizeof(TLD) - kLinkOffset - sizeof(FreeBlock*));
+#endif
+  return entry;
+}
+
+// A block handed out again, as its last user left it: the constructor sets every field.
+inline void* takenOut(FreeBlock* block, FreeBlock** next) {
 #if defined(TAGWIRE_ASAN)
   ASAN_UNPOISON_MEMORY_REGION(block, sizeof(TLD));
-#else
-  (void)block;
+#endif
+  *next = nextOf(block);
+  return block;
+}
+
+// The shared list. Constant-initialized (std::mutex has a constexpr constructor) and never
+// destroyed, so nodes created or deleted by other libraries' static constructors and destructors
+// still find it.
+struct SharedList {
+  FreeBlock* first;
+  std::mutex mutex;
+};
+union SharedListStorage {
+  constexpr SharedListStorage() : list{nullptr, {}} {}
+  ~SharedListStorage() {}
+  SharedList list;
+};
+SharedListStorage shared;
+
+// The most blocks a thread keeps for itself; a full cache goes to the shared list whole, and an
+// empty one takes the shared list's top batch.
+constexpr unsigned kCacheLimit = 256;
+
+enum CacheState : unsigned char {
+  kUnused = 0,     // its hand-back at thread end is not arranged yet
+  kInUse = 1,      // holds blocks, handed back when the thread ends
+  kHandedBack = 2  // the thread is ending: blocks go straight to the shared list
+};
+
+// Trivially destructible, so it is zero before any code of the thread runs and stays usable by
+// thread-exit code that runs after the hand-back.
+struct ThreadCache {
+  FreeBlock* first;  // the block deleted last
+  FreeBlock* last;   // the oldest, so the whole cache joins the shared list without a walk
+  unsigned count;
+  CacheState state;
+};
+// Initial-exec: the cache is reached at a fixed offset from the thread pointer instead of through a
+// call to __tls_get_addr on every allocation. Its 24 bytes come from static TLS; glibc keeps a
+// reserve of it for libraries that use this model, so loading with dlopen works too.
+#if defined(__GNUC__)
+__attribute__((tls_model("initial-exec")))
+#endif
+thread_local ThreadCache cache;
+
+// The shared list is a stack of batches: whole thread caches. The first block of a batch records
+// the batch's last block and its size, so a batch joins or leaves the list in one step, never a
+// walk along its blocks under the lock.
+struct BatchHead {
+  FreeBlock* last;
+  unsigned count;
+};
+constexpr std::size_t kBatchOffset = kLinkOffset - 2 * sizeof(void*);
+static_assert(kBatchOffset % alignof(BatchHead) == 0 && sizeof(BatchHead) <= 2 * sizeof(void*),
+              "the batch record fits the two words before the link");
+
+inline BatchHead batchOf(FreeBlock* first) {
+  char* at = reinterpret_cast<char*>(first) + kBatchOffset;
+  BatchHead batch;
+#if defined(TAGWIRE_ASAN)
+  ASAN_UNPOISON_MEMORY_REGION(at, sizeof batch);
+#endif
+  std::memcpy(&batch, at, sizeof batch);
+#if defined(TAGWIRE_ASAN)
+  ASAN_POISON_MEMORY_REGION(at, sizeof batch);
+#endif
+  return batch;
+}
+
+inline void setBatch(FreeBlock* first, BatchHead batch) {
+  char* at = reinterpret_cast<char*>(first) + kBatchOffset;
+#if defined(TAGWIRE_ASAN)
+  ASAN_UNPOISON_MEMORY_REGION(at, sizeof batch);
+#endif
+  std::memcpy(at, &batch, sizeof batch);
+#if defined(TAGWIRE_ASAN)
+  ASAN_POISON_MEMORY_REGION(at, sizeof batch);
 #endif
 }
+
+// Puts the batch first..last of count blocks on top of the shared list.
+void pushBatch(FreeBlock* first, FreeBlock* last, unsigned count) {
+  setBatch(first, {last, count});
+  std::lock_guard<std::mutex> lock(shared.list.mutex);
+  setNext(last, shared.list.first);
+  shared.list.first = first;
+}
+
+void handBack() {
+  if (cache.count != 0) pushBatch(cache.first, cache.last, cache.count);
+  cache.first = cache.last = nullptr;
+  cache.count = 0;
+}
+
+// A thread's cache goes back to the shared list when the thread ends; later deletions on that
+// thread (by other thread-exit code) go straight to the shared list.
+struct CacheHandBack {
+  ~CacheHandBack() {
+    handBack();
+    cache.state = kHandedBack;
+  }
+};
+
+// Whether this thread may keep blocks in its cache; arranges the hand-back on first use.
+inline bool cacheUsable() {
+  if (cache.state == kInUse) return true;
+  if (cache.state == kHandedBack) return false;
+  thread_local CacheHandBack handBackAtExit;
+  (void)handBackAtExit;
+  cache.state = kInUse;
+  return true;
+}
+
+// Moves the top batch of the shared list into the empty cache.
+void refill() {
+  FreeBlock* first;
+  BatchHead batch;
+  {
+    std::lock_guard<std::mutex> lock(shared.list.mutex);
+    first = shared.list.first;
+    if (first == nullptr) return;
+    batch = batchOf(first);
+    shared.list.first = nextOf(batch.last);
+  }
+  setNext(batch.last, nullptr);
+  cache.first = first;
+  cache.last = batch.last;
+  cache.count = batch.count;
+}
+
+// One block from or to the shared list, for a thread whose cache is handed back.
+void* popOneShared() {
+  std::lock_guard<std::mutex> lock(shared.list.mutex);
+  FreeBlock* first = shared.list.first;
+  if (first == nullptr) return nullptr;
+  const BatchHead batch = batchOf(first);
+  FreeBlock* next = nextOf(first);
+  if (batch.count > 1) setBatch(next, {batch.last, batch.count - 1});
+  shared.list.first = next;
+  return takenOut(first, &next);
+}
+
+void pushOneShared(void* block) {
+  FreeBlock* entry = released(block, nullptr);
+  pushBatch(entry, entry, 1);
+}
+
+// Single-threaded mode's own list: no lock, no batches.
+FreeBlock* singleThreaded = nullptr;
 
 }  // namespace
 
@@ -91,14 +223,20 @@ bool TLD::GetMultiThreaded() { return _isMultiThreaded; }
 
 void* TLD::operator new(std::size_t size) {
   if (size == sizeof(TLD)) {
-    const bool locking = _isMultiThreaded;
-    TLDFreeCell* cell = pool.lists.freeNodes.pop(locking);
-    if (cell != nullptr) {
-      void* block = cell->block;
-      cell->block = nullptr;
-      pool.lists.spareCells.push(cell, locking);
-      // Handed out as its last user left it: the constructor sets every field.
-      markInUse(block);
+    if (!_isMultiThreaded) {
+      if (singleThreaded != nullptr) return takenOut(singleThreaded, &singleThreaded);
+    } else if (cacheUsable()) {
+      if (cache.count == 0) refill();
+      if (cache.count != 0) {
+        --cache.count;
+        void* block = takenOut(cache.first, &cache.first);
+        if (cache.count == 0)
+          cache.last = nullptr;
+        else
+          __builtin_prefetch(reinterpret_cast<char*>(cache.first) + kLinkOffset);  // the next pop reads it
+        return block;
+      }
+    } else if (void* block = popOneShared()) {
       return block;
     }
   }
@@ -107,15 +245,16 @@ void* TLD::operator new(std::size_t size) {
 
 void TLD::operator delete(void* block) noexcept {
   if (block == nullptr) return;
-  const bool locking = _isMultiThreaded;
-  TLDFreeCell* cell = pool.lists.spareCells.pop(locking);
-  if (cell == nullptr) cell = new (std::nothrow) TLDFreeCell;
-  if (cell == nullptr) {
-    // Nowhere to keep the block: it goes back to the heap, as the byte array _new made it.
-    delete[] static_cast<unsigned char*>(block);
+  if (!_isMultiThreaded) {
+    singleThreaded = released(block, singleThreaded);
     return;
   }
-  cell->block = block;
-  markReleased(block);
-  pool.lists.freeNodes.push(cell, locking);
+  if (!cacheUsable()) {
+    pushOneShared(block);
+    return;
+  }
+  if (cache.count == kCacheLimit) handBack();
+  cache.first = released(block, cache.first);
+  if (cache.count == 0) cache.last = cache.first;
+  ++cache.count;
 }

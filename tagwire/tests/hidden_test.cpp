@@ -169,15 +169,36 @@ TEST_P(HiddenTagFailureTest, LengthDisagreesWithTheEncodedList) {
     TLD::TLD_ERROR result = TLD::TLD_ERROR_NONE;
     EXPECT_EQ(reported([&] { result = container.EncodeHiddenTag(1, 0); }), TLD::TLD_ERROR_NONE);
     EXPECT_EQ(result, c.expected);
-    // The conversion stands with the length kept; its bytes lie inside the node's buffer.
+    // The conversion stands with the length kept; its bytes lie inside the node's buffer, padded
+    // with control bytes in ASCII mode.
     EXPECT_EQ(container.GetEmbedded(), nullptr);
     EXPECT_EQ(container.GetLength(), c.length);
-    Bytes expected = {0x00, 0x02, 0x02, 0x34, 0x12, 0, 0, 0, 0};
+    Bytes expected = {0x00, 0x02, 0x02, 0x34, 0x12, 0x01, 0x01, 0x01, 0x01};
     expected.resize(c.length);
     if (TLD::IsNativeEndianLittle()) {
       EXPECT_EQ(hex(dataOf(container)), hex(expected));
     }
   }
+}
+
+TEST_P(HiddenTagFailureTest, PaddingOfAWideHeaderContainerNeverDecodesAsNodes) {
+  SKIP_UNLESS_LITTLE_ENDIAN_HOST();
+  // A container of length 7 holding one node whose length field is 4 bytes wide: re-encoded with a
+  // minimal header the list takes 4 bytes, and 3 bytes of padding follow it in the hidden data.
+  Bytes input = {0x20, 0x10, 0x07, 0x0C, 0x01, 0x01, 0x00, 0x00, 0x00, 0x07};
+  TLD* decoded = nullptr;
+  ASSERT_EQ(TLD::Decode(input.data(), &decoded, static_cast<unsigned>(input.size()), TLD::TLD_OPTION_OWN_DATA),
+            TLD::TLD_ERROR_NONE);
+  std::unique_ptr<TLD> tree(decoded);
+  TLD::TLD_ERROR result = TLD::TLD_ERROR_NONE;
+  EXPECT_EQ(reported([&] { result = tree->EncodeHiddenTag(0x10, 0); }), TLD::TLD_ERROR_NONE);
+  EXPECT_EQ(result, TLD::TLD_ERROR_SIZE_MISMATCH);
+  EXPECT_EQ(hex(dataOf(*tree)), "00 01 01 07 01 01 01");
+  // Revealing it fails on the padding instead of inventing an empty node of tag 0.
+  EXPECT_EQ(reported([&] { result = tree->DecodeHiddenTag(0x10, 0); }), TLD::TLD_ERROR_NONE);
+  EXPECT_EQ(result, TLD::TLD_ERROR_ASCII_MODE);
+  EXPECT_EQ(tree->GetEmbedded(), nullptr);
+  EXPECT_EQ(tree->GetLength(), 7u);
 }
 
 TEST_P(HiddenTagFailureTest, ListThatDoesNotEncodeLeavesTheNodeUnchanged) {

@@ -123,6 +123,74 @@ TEST_P(ListFailureTest, AddEmbeddedToADataNode) {
 
 INSTANTIATE_THROW_MODES(ListFailureTest);
 
+// Adding a node that the tree already owns, or a node to its own chain or embedded list, is
+// refused and changes nothing. Each case ends with the destructor of the stack-held root and two
+// fresh nodes: a node owned twice would be freed twice (under ASan a report), and its block, or the
+// root's stack memory, handed out as a node.
+struct MisuseCase {
+  const char* name;
+  void (*build)(TLD& root);
+  void (*misuse)(TLD& root);
+};
+
+const MisuseCase kMisuses[] = {
+    {"PeerAddedTwice", [](TLD& root) { root.AddPeer(*new TLD(2, 5u)); },
+     [](TLD& root) { root.AddPeer(*root.GetPeer()); }},
+    {"NodeAddedAsItsOwnPeer", [](TLD&) {}, [](TLD& root) { root.AddPeer(root); }},
+    {"PeerAddedAfterItself", [](TLD& root) { root.AddPeer(*new TLD(2, 5u)); },
+     [](TLD& root) { root.GetPeer()->AddPeer(*root.GetPeer()); }},
+    {"HeadAddedAfterItsOwnChain", [](TLD& root) { root.AddPeer(*new TLD(2, 5u)); },
+     [](TLD& root) { root.GetPeer()->AddPeer(root); }},
+    {"MiddleOfTheChainAddedFromItsHead",
+     [](TLD& root) {
+       root.AddPeer(*new TLD(2, 5u));
+       root.AddPeer(*new TLD(3, 6u));
+     },
+     [](TLD& root) { root.AddPeer(*root.GetPeer()); }},
+    {"NodeEmbeddedInItself", [](TLD&) {}, [](TLD& root) { root.AddEmbedded(root, 1); }},
+    {"EmbeddedNodeAddedTwice",
+     [](TLD& root) {
+       root.AddEmbedded(*new TLD(2, 5u), 1);
+       root.AddEmbedded(*new TLD(3, 6u), 1);
+     },
+     [](TLD& root) { root.AddEmbedded(*root.GetEmbedded(), 1); }},
+    {"ChainEmbeddedInANodeOfItsOwn", [](TLD& root) { root.AddPeer(*new TLD(2)); },
+     [](TLD& root) { root.GetPeer()->AddEmbedded(root, 1); }},
+};
+
+class MisuseTest : public testing::TestWithParam<std::tuple<MisuseCase, bool>> {};
+
+TEST_P(MisuseTest, RefusedAndNothingChanges) {
+  const MisuseCase& c = std::get<0>(GetParam());
+  const bool throwing = std::get<1>(GetParam());
+  GlobalThrowScope scope(throwing);
+  {
+    TLD root(1);
+    c.build(root);
+    const Bytes before = encode(root);
+    const unsigned length = root.GetLength();
+    TLD::TLD_ERROR error = TLD::TLD_ERROR_NONE;
+    try {
+      c.misuse(root);
+    } catch (TLD::TLD_ERROR thrown) {
+      error = thrown;
+    }
+    EXPECT_EQ(error, throwing ? TLD::TLD_ERROR_INVALID_ARGUMENT : TLD::TLD_ERROR_NONE);
+    EXPECT_EQ(root.GetLength(), length);
+    EXPECT_EQ(hex(encode(root)), hex(before));
+  }
+  std::unique_ptr<TLD> first(new TLD(7));
+  std::unique_ptr<TLD> second(new TLD(8));
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_EQ(first->GetTag(), 7u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MisuseTest, testing::Combine(testing::ValuesIn(kMisuses), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<MisuseCase, bool>>& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "_Throwing" : "_NotThrowing");
+                         });
+
 // Copying.
 
 TEST(CopyTest, CopiesTheWholeChainAndSubtreesWithOwnData) {
@@ -175,6 +243,31 @@ TEST(CopyTest, CopyingFromANodeThisNodeOwns) {
   parent->Copy(*parent->GetEmbedded(), 1);
   EXPECT_EQ(tagsOf(parent.get()), (std::vector<unsigned>{0x01, 0x0102}));
   EXPECT_EQ(parent->GetEmbedded(), nullptr);
+}
+
+// A source inside this node's own tree is copied with its data whatever copyData says: the old
+// tree, the source among it, is freed once the copy is made. The data (40 bytes, on the heap) and
+// the source's peer must come through intact.
+TEST(CopyTest, FromAnOwnedPeerOrEmbeddedNodeInEitherCopyMode) {
+  for (unsigned copyData : {0u, 1u}) {
+    for (bool embedded : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "copyData " << copyData << (embedded ? ", embedded" : ", peer"));
+      auto head = std::make_unique<TLD>(1);
+      TLD* source = new TLD(2, "a text longer than fits inside the node", 1);
+      source->AddPeer(*new TLD(3, 0x1234u));
+      if (embedded)
+        head->AddEmbedded(*source, 1);
+      else
+        head->AddPeer(*source);
+      const Bytes expected = encode(*source);
+      head->Copy(*source, copyData);
+      EXPECT_EQ(head->GetLocalOption(TLD::TLD_OPTION_OWN_DATA), 1u);
+      // Fresh nodes take the freed blocks and overwrite them.
+      std::unique_ptr<TLD> fresh(ownedZeros(9, 40));
+      std::unique_ptr<TLD> another(new TLD(10, 0xFFFFu));
+      EXPECT_EQ(hex(encode(*head)), hex(expected));
+    }
+  }
 }
 
 TEST(CopyTest, ANodeWithALengthButNoDataCopiesWithoutData) {

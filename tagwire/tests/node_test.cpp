@@ -62,6 +62,13 @@ TEST_P(ConstructorTest, HoldsTheExpectedData) {
 INSTANTIATE_TEST_SUITE_P(Constructors, ConstructorTest, testing::ValuesIn(kConstructors),
                          [](const testing::TestParamInfo<ConstructorCase>& info) { return info.param.name; });
 
+TEST(ConstructorTest, ATagConvertsToAnEmptyNode) {
+  TLD node = 5u;  // copy-initialization from a tag, as callers write it
+  EXPECT_EQ(node.GetTag(), 5u);
+  EXPECT_EQ(node.GetLength(), 0u);
+  EXPECT_EQ(node.GetData(), nullptr);
+}
+
 struct CopyDataCase {
   const char* name;
   bool withSource;

@@ -1,4 +1,7 @@
 // Node memory: blocks recycled last in, first out, in either threading mode.
+#include <atomic>
+#include <thread>
+
 #include "tld_test_support.h"
 
 namespace {
@@ -61,6 +64,70 @@ TEST_P(NodePoolModeTest, BlocksOfALargerDerivedClassAreReusedSafely) {
   EXPECT_EQ(node->GetNumber(6, 0), 0x1234u);
   delete node;
 }
+
+// Two threads at once, each deleting a node and creating one again and again: each gets back the
+// block it deleted last, never one the other thread is using or has just released.
+TEST(NodePoolThreadTest, EachThreadGetsBackTheBlockItDeletedLast) {
+  ASSERT_TRUE(TLD::GetMultiThreaded());
+  std::atomic<unsigned> mismatches{0};
+  auto work = [&](unsigned tag) {
+    std::vector<std::unique_ptr<TLD>> held;
+    for (unsigned i = 0; i < 20000; ++i) {
+      held.emplace_back(new TLD(tag, i));  // keeps some blocks in use, so the cache moves
+      if (held.size() > 300) held.erase(held.begin(), held.begin() + 150);
+      TLD* node = new TLD(tag, i);
+      void* block = node;
+      delete node;
+      TLD* again = new TLD(tag, i + 1);
+      if (static_cast<void*>(again) != block || again->GetNumber(tag, 0) != i + 1) ++mismatches;
+      delete again;
+    }
+  };
+  std::thread first(work, 1), second(work, 2);
+  first.join();
+  second.join();
+  EXPECT_EQ(mismatches.load(), 0u);
+}
+
+// A thread's blocks are not lost when it ends: the next thread that needs a block gets the one the
+// ended thread deleted last.
+TEST(NodePoolThreadTest, BlocksOfAnEndedThreadAreHandedOutAgain) {
+  ASSERT_TRUE(TLD::GetMultiThreaded());
+  void* released = nullptr;
+  std::thread([&] {
+    TLD* node = new TLD(2);
+    released = node;
+    delete node;
+  }).join();
+  void* taken = nullptr;
+  std::thread([&] {
+    TLD* node = new TLD(3);
+    taken = node;
+    delete node;
+  }).join();
+  EXPECT_EQ(taken, released);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Freed node blocks stay with the library but are poisoned: using a deleted node, or deleting it a
+// second time, is reported.
+TEST(NodePoolDeathTest, UseAfterDeleteIsReported) {
+  EXPECT_DEATH(
+      {
+        TLD* node = new TLD(1, 0x1234u);
+        delete node;
+        std::printf("%u\n", node->GetTag());
+      },
+      "use-after-poison");
+  EXPECT_DEATH(
+      {
+        TLD* node = new TLD(1);
+        delete node;
+        delete node;
+      },
+      "use-after-poison");
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Modes, NodePoolModeTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {

@@ -1,7 +1,11 @@
 // Several threads creating and deleting nodes at once through the shared node pool. The test
 // command also runs this under ThreadSanitizer.
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 #include "tld_test_support.h"
 
@@ -54,6 +58,50 @@ TEST(ThreadStressTest, TreesBuiltDecodedCopiedAndFreedOnSeveralThreads) {
   for (unsigned seed = 1; seed <= kThreads; ++seed) threads.emplace_back(work, seed);
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(wrong.load(), 0u);
+}
+
+// Trees built on one thread and freed on another: their blocks travel from the freeing thread's
+// cache through the shared list to the building thread. Every tree is checked before it is freed,
+// so a block handed to two nodes at once shows up as a wrong encoding.
+TEST(ThreadStressTest, TreesBuiltOnOneThreadAndFreedOnAnother) {
+  ASSERT_TRUE(TLD::GetMultiThreaded());
+  const unsigned kProducers = 2, kTrees = 300;
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::deque<std::pair<unsigned, std::unique_ptr<TLD>>> queue;
+  unsigned producing = kProducers;
+  std::atomic<unsigned> wrong{0};
+
+  auto produce = [&](unsigned seed) {
+    for (unsigned round = 0; round < kTrees; ++round) {
+      std::unique_ptr<TLD> tree = treeFor(seed, round);
+      std::lock_guard<std::mutex> lock(mutex);
+      queue.emplace_back(seed * 100000u + round, std::move(tree));
+      ready.notify_one();
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    --producing;
+    ready.notify_one();
+  };
+  auto consume = [&] {
+    for (;;) {
+      std::unique_lock<std::mutex> lock(mutex);
+      ready.wait(lock, [&] { return !queue.empty() || producing == 0; });
+      if (queue.empty()) return;
+      auto item = std::move(queue.front());
+      queue.pop_front();
+      lock.unlock();
+      const unsigned seed = item.first / 100000u, round = item.first % 100000u;
+      if (encode(*item.second) != encode(*treeFor(seed, round))) ++wrong;
+      item.second.reset();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned seed = 1; seed <= kProducers; ++seed) threads.emplace_back(produce, seed);
+  threads.emplace_back(consume);
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0u);
+  EXPECT_TRUE(queue.empty());
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ enum class FileDisposition {
   openExisting,      // fails with kErrorFileNotFound / kErrorPathNotFound when missing
   openAlways,        // opens, creating an empty file when missing
   truncateExisting,  // opens an existing file and empties it
+  createOrTruncate,  // opens the file, creating it when missing, and empties it in place
 };
 
 enum class SeekOrigin { begin, current, end };
@@ -56,7 +57,10 @@ class File {
   // Opens `path`. With createAlways an existing file is replaced by a new one:
   // its directory entry is removed and a new file is created in its place, so a
   // symbolic link at the last component is replaced, never followed. A folder at
-  // `path` gives kErrorAccessDenied. On failure `*this` stays closed.
+  // `path` gives kErrorAccessDenied. With createOrTruncate an existing file
+  // is kept and emptied: its mode, owner and other links stay, and a symbolic
+  // link is followed; a file this process may not write fails with
+  // kErrorAccessDenied and keeps its bytes. On failure `*this` stays closed.
   Win32Error open(const std::string& path, FileAccess access, FileShare share,
                   FileDisposition disposition);
 

@@ -22,7 +22,9 @@
 // write the unit without enabling it.
 //
 // A unit is created whole or not at all, and an existing unit is never
-// replaced. When the default folder is in use and systemd runs the host, the
+// replaced. A creation stopped at any point (the process killed) leaves
+// nothing, an enabling link to a unit that is not there yet (which the next
+// creation keeps), or the whole service; no temporary file survives it. When the default folder is in use and systemd runs the host, the
 // manager asks systemd to reload its units after creating one.
 //
 // Every operation returns kErrorSuccess (0) or a Win32 error number, and sets

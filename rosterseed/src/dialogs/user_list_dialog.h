@@ -24,6 +24,7 @@ class CUserListDialog : public CDialog {
   BOOL OnInitDialog() override;
   // Esc and the standard cancel command leave the dialog open.
   void OnCancel() override;
+  bool CancelEnds() const override { return false; }
 
   // Sets the radio buttons from m_useExistingFile and adjusts the path field.
   void UpdateFileModeControls();

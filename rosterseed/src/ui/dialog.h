@@ -25,6 +25,10 @@ class CDialog : public CWnd {
   virtual BOOL OnInitDialog();
   virtual void OnOK();      // standard accept: UpdateData(TRUE), then EndDialog(IDOK)
   virtual void OnCancel();  // standard cancel: EndDialog(IDCANCEL)
+  // Whether the standard cancel command can end this dialog, so that a host
+  // offers Esc only where it does something. True unless OnCancel is replaced
+  // by one that keeps the dialog open.
+  virtual bool CancelEnds() const { return true; }
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
   void CheckDlgButton(int id, UINT check);

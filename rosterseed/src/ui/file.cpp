@@ -28,7 +28,9 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
   }
   FileDisposition disposition = FileDisposition::openExisting;
   if (openFlags & modeCreate) {
-    disposition = (openFlags & modeNoTruncate) ? FileDisposition::openAlways : FileDisposition::createAlways;
+    // Create-or-truncate empties an existing file in place, so it keeps its
+    // mode, owner and links, and a file that may not be written is refused.
+    disposition = (openFlags & modeNoTruncate) ? FileDisposition::openAlways : FileDisposition::createOrTruncate;
   }
 
   platform::Win32Error e = m_file.open(m_strFileName, access, share, disposition);

@@ -1,6 +1,7 @@
 #include "ui/newt_host.h"
 
 #include <newt.h>
+#include <slang.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "platform/message_box.h"
 #include "ui/dialog.h"
+#include "ui/terminal_guard.h"
 
 namespace {
 
@@ -43,25 +45,71 @@ std::string terminalText(const std::string& text) {
   return out;
 }
 
+// The help line of a dialog: the keys it answers.
+std::string dialogHelpLine(const CDialog& dialog) {
+  std::string line = "  <Tab> next control  <Enter>/<Space> press";
+  if (dialog.CancelEnds()) line += "  <Esc> cancel";
+  return line + "  <F1> help";
+}
+
+// Takes in the terminal's new size: newt reads it, and S-Lang's screen is made
+// anew at that size so that nothing is clipped to the old one.
+// Each resize counts here, so a dialog under the one that saw it redraws too.
+int g_screenGeneration = 0;
+
+void takeInNewScreenSize() {
+  newtResizeScreen(0);
+  SLsmg_reinit_smg();
+  ++g_screenGeneration;
+}
+
+// Whether the screen shows a window of `columns` x `rows` inside its frame, with
+// the help line below it.
+bool screenFits(int columns, int rows) {
+  int screenColumns = 0, screenRows = 0;
+  newtGetScreenSize(&screenColumns, &screenRows);
+  return screenColumns >= columns + 2 && screenRows >= rows + 3;
+}
+
+// Below the size a window needs, says so instead of drawing it cut off, and
+// waits until the terminal is large enough.
+void waitForRoom(int columns, int rows) {
+  if (screenFits(columns, rows)) return;
+  while (!screenFits(columns, rows)) {
+    newtCls();
+    const std::string text = "Enlarge the terminal to at least " + std::to_string(columns + 2) + " x " +
+                             std::to_string(rows + 3) + " characters.";
+    newtDrawRootText(0, 0, text.c_str());
+    newtRefresh();
+    newtComponent form = newtForm(nullptr, nullptr, NEWT_FLAG_NOF12);
+    newtFormAddHotKey(form, NEWT_KEY_RESIZE);
+    newtComponent label = newtLabel(0, 0, "");
+    newtFormAddComponent(form, label);
+    newtExitStruct exit{};
+    newtFormRun(form, &exit);
+    newtFormDestroy(form);
+    takeInNewScreenSize();
+  }
+  newtCls();
+}
+
 // One running dialog: its newt form and the link between components and controls.
+// A resize of the terminal builds the window again, centred on the new screen.
 class DialogForm {
  public:
   explicit DialogForm(CDialog& dialog) : m_dialog(dialog) {
-    const DialogTemplate& t = dialog.Template();
-    newtCenteredWindow(t.columns, t.rows, t.caption.c_str());
-    m_form = newtForm(nullptr, nullptr, NEWT_FLAG_NOF12);
-    newtFormAddHotKey(m_form, NEWT_KEY_ESCAPE);
-    newtFormAddHotKey(m_form, NEWT_KEY_F1);
-    for (ControlState* c : dialog.Controls()) add(c);
+    newtPushHelpLine(dialogHelpLine(dialog).c_str());
+    build();
   }
 
   ~DialogForm() {
-    newtFormDestroy(m_form);
-    newtPopWindow();
+    tearDown();
+    newtPopHelpLine();
   }
 
   void run() {
     while (!m_dialog.IsEnded()) {
+      if (m_generation != g_screenGeneration) rebuild(false);
       push();
       newtExitStruct exit{};
       newtFormRun(m_form, &exit);
@@ -69,6 +117,7 @@ class DialogForm {
       if (exit.reason == newtExitStruct::NEWT_EXIT_HOTKEY) {
         if (exit.u.key == NEWT_KEY_ESCAPE) m_dialog.SendCommand(IDCANCEL);
         if (exit.u.key == NEWT_KEY_F1) m_dialog.SendHelp();
+        if (exit.u.key == NEWT_KEY_RESIZE) rebuild(true);
       } else if (exit.reason == newtExitStruct::NEWT_EXIT_COMPONENT) {
         auto it = m_controls.find(exit.u.co);
         if (it != m_controls.end()) m_dialog.SendButtonClick(it->second->id);
@@ -77,6 +126,43 @@ class DialogForm {
   }
 
  private:
+  void build() {
+    const DialogTemplate& t = m_dialog.Template();
+    waitForRoom(t.columns, t.rows);
+    newtRedrawHelpLine();
+    newtCenteredWindow(t.columns, t.rows, t.caption.c_str());
+    m_form = newtForm(nullptr, nullptr, NEWT_FLAG_NOF12);
+    newtFormAddHotKey(m_form, NEWT_KEY_ESCAPE);
+    newtFormAddHotKey(m_form, NEWT_KEY_F1);
+    newtFormAddHotKey(m_form, NEWT_KEY_RESIZE);
+    for (ControlState* c : m_dialog.Controls()) add(c);
+    m_generation = g_screenGeneration;
+  }
+
+  void tearDown() {
+    newtFormDestroy(m_form);
+    newtPopWindow();
+    m_order.clear();
+    m_controls.clear();
+    m_shownItems.clear();
+  }
+
+  // Draws the dialog again for the terminal's new size, keeping the focus;
+  // `resized` when this form saw the resize itself.
+  void rebuild(bool resized) {
+    ControlState* focused = nullptr;
+    auto it = m_controls.find(newtFormGetCurrent(m_form));
+    if (it != m_controls.end()) focused = it->second;
+    tearDown();
+    if (resized) takeInNewScreenSize();
+    // Windows under this one were restored where they stood; they redraw themselves.
+    newtCls();
+    build();
+    for (auto& entry : m_order) {
+      if (entry.second == focused) newtFormSetCurrent(m_form, entry.first);
+    }
+  }
+
   void add(ControlState* c) {
     newtComponent co = nullptr;
     const std::string caption = withoutMnemonic(c->text);
@@ -97,6 +183,8 @@ class DialogForm {
         // Each radio button stands alone: the program sets the check marks.
         co = newtRadiobutton(c->x, c->y, caption.c_str(), c->checked, nullptr);
         newtComponentAddCallback(co, &DialogForm::radioPressed, this);
+        // Enter ends the form on the button, and run() clicks it as Space does.
+        newtCheckboxSetFlags(co, NEWT_FLAG_RETURNEXIT, NEWT_FLAGS_SET);
         break;
       case ControlKind::listView:
         co = newtListbox(c->x, c->y, c->height, NEWT_FLAG_SCROLL | NEWT_FLAG_BORDER);
@@ -161,6 +249,7 @@ class DialogForm {
 
   CDialog& m_dialog;
   newtComponent m_form;
+  int m_generation = 0;
   std::vector<std::pair<newtComponent, ControlState*>> m_order;
   std::map<newtComponent, ControlState*> m_controls;
   std::map<newtComponent, std::vector<std::string>> m_shownItems;
@@ -214,14 +303,20 @@ bool NewtHost::TerminalAvailable() {
 }
 
 NewtHost::NewtHost() {
-  if (newtInit() != 0) throw std::runtime_error("the terminal cannot be driven");
+  terminal_guard::Record();
+  if (newtInit() != 0) {
+    terminal_guard::Restore();
+    throw std::runtime_error("the terminal cannot be driven");
+  }
+  terminal_guard::Install();
   newtCls();
-  newtPushHelpLine("  <Tab> next control  <Enter>/<Space> press  <Esc> cancel  <F1> help");
+  newtPushHelpLine("  <Tab> next control  <Enter>/<Space> press  <Esc> cancel");
 }
 
 NewtHost::~NewtHost() {
   newtPopHelpLine();
   newtFinished();
+  terminal_guard::Restore();
 }
 
 void NewtHost::RunModal(CDialog& dialog) {
@@ -239,33 +334,55 @@ int NewtHost::MessageBox(const std::string& text, const std::string& caption, un
   const int width = std::max({textWidth, buttonsWidth, static_cast<int>(caption.size()) + 4}) + 2;
   const int height = textHeight + 2;
 
-  newtCenteredWindow(width, height, caption.c_str());
-  newtComponent form = newtForm(nullptr, nullptr, NEWT_FLAG_NOF12);
-  newtFormAddHotKey(form, NEWT_KEY_ESCAPE);
-  newtComponent body = newtTextbox(1, 0, textWidth, textHeight, 0);
-  newtTextboxSetText(body, reflowed);
-  std::free(reflowed);
-  newtFormAddComponent(form, body);
-  std::map<newtComponent, int> answers;
-  int x = (width - buttonsWidth) / 2;
-  for (const auto& b : buttons) {
-    newtComponent button = newtCompactButton(x, textHeight + 1, b.label);
-    answers[button] = b.answer;
-    newtFormAddComponent(form, button);
-    x += static_cast<int>(std::string(b.label).size()) + 4;
-  }
+  // The help line names only the keys this box answers.
+  std::string help = "  <Tab> next button  <Enter>/<Space> press";
+  if (escapeAnswer(flags) == IDOK) help += "  <Esc> close";
+  if (escapeAnswer(flags) == IDCANCEL) help += "  <Esc> cancel";
+  newtPushHelpLine(help.c_str());
   int answer = 0;
+  // Each pass draws the box centred on the screen as it is; a resize draws it again.
   while (answer == 0) {
-    newtExitStruct exit{};
-    newtFormRun(form, &exit);
-    if (exit.reason == newtExitStruct::NEWT_EXIT_COMPONENT && answers.count(exit.u.co)) {
-      answer = answers[exit.u.co];
-    } else if (exit.reason == newtExitStruct::NEWT_EXIT_HOTKEY) {
-      answer = escapeAnswer(flags);
+    waitForRoom(width, height);
+    newtRedrawHelpLine();
+    newtCenteredWindow(width, height, caption.c_str());
+    newtComponent form = newtForm(nullptr, nullptr, NEWT_FLAG_NOF12);
+    newtFormAddHotKey(form, NEWT_KEY_ESCAPE);
+    newtFormAddHotKey(form, NEWT_KEY_RESIZE);
+    newtComponent body = newtTextbox(1, 0, textWidth, textHeight, 0);
+    newtTextboxSetText(body, reflowed);
+    newtFormAddComponent(form, body);
+    std::map<newtComponent, int> answers;
+    int x = (width - buttonsWidth) / 2;
+    for (const auto& b : buttons) {
+      newtComponent button = newtCompactButton(x, textHeight + 1, b.label);
+      answers[button] = b.answer;
+      newtFormAddComponent(form, button);
+      x += static_cast<int>(std::string(b.label).size()) + 4;
+    }
+    bool resized = false;
+    while (answer == 0 && !resized) {
+      newtExitStruct exit{};
+      newtFormRun(form, &exit);
+      if (exit.reason == newtExitStruct::NEWT_EXIT_COMPONENT && answers.count(exit.u.co)) {
+        answer = answers[exit.u.co];
+      } else if (exit.reason == newtExitStruct::NEWT_EXIT_HOTKEY) {
+        if (exit.u.key == NEWT_KEY_RESIZE) {
+          resized = true;
+        } else {
+          answer = escapeAnswer(flags);
+        }
+      }
+    }
+    newtFormDestroy(form);
+    newtPopWindow();
+    if (resized) {
+      // The dialog underneath redraws itself once the box is gone.
+      takeInNewScreenSize();
+      newtCls();
     }
   }
-  newtFormDestroy(form);
-  newtPopWindow();
+  std::free(reflowed);
+  newtPopHelpLine();
   return answer;
 }
 

@@ -8,7 +8,8 @@
 // Errors are numbers of TLD_ERROR. Encode and Decode return them; every other operation reports
 // through _throw, which throws the value (type TLD::TLD_ERROR) while TLD_OPTION_THROW is set in the
 // global options (the initial state) and always for TLD_ERROR_NO_MEMORY, and otherwise lets the
-// operation go on.
+// operation go on. An operation that returns a node reference hands back the shared null node
+// after an error it did not throw; that node is shared by every caller and must not be written.
 //
 // Nesting depth: no operation of this class recurses along the tree. Clear, the destructor, Copy,
 // Encode, Decode, the searches, the hidden-tag operations and Dump walk embedded lists with loops
@@ -17,9 +18,9 @@
 // no depth limit other than memory.
 //
 // Threads: a tree carries no lock and is used by one thread at a time. Node memory comes from the
-// class's own operator new and operator delete, which recycle node blocks through two free lists
-// guarded by mutexes while multi-threaded mode is on (the initial state), so separate trees may be
-// built and freed on separate threads at once.
+// class's own operator new and operator delete, which recycle node blocks through a free list
+// guarded by a mutex, with a small cache per thread in front of it, while multi-threaded mode is
+// on (the initial state), so separate trees may be built and freed on separate threads at once.
 #ifndef TAGWIRE_TLD_H
 #define TAGWIRE_TLD_H
 
@@ -78,8 +79,8 @@ class TAGWIRE_API TLD {
 
   // --- Construction and destruction -------------------------------------------------------
 
-  // An empty node.
-  explicit TLD(unsigned tag = 0);
+  // An empty node. Not explicit: a tag converts to a node, as in TLD node = 5u;
+  TLD(unsigned tag = 0);
   // A data node holding value in its minimal size in host byte order, as an owned copy.
   TLD(unsigned tag, unsigned value);
   TLD(unsigned tag, unsigned long long value, unsigned unused);
@@ -140,6 +141,8 @@ class TAGWIRE_API TLD {
   // --- Peer and embedded lists ---------------------------------------------------------------
 
   // Appends node (with the chain it heads) after the last node of this chain; the chain owns it.
+  // A node already in this chain, this node itself, or a chain that shares a node with this one is
+  // refused with TLD_ERROR_INVALID_ARGUMENT and nothing changes: the chain would own it twice.
   void AddPeer(TLD& node);
   TLD* GetPeer() const;
   // Index 0 is this node. Past the end: TLD_ERROR_OUT_OF_RANGE (null node when not throwing).
@@ -151,6 +154,8 @@ class TAGWIRE_API TLD {
 
   // Appends node (with its chain) to the embedded list; addLength 1 adds its encoded size to this
   // node's length. A node holding data reports TLD_ERROR_DATA_AND_EMBEDDED and drops the data.
+  // This node, a chain through this node, or a node already in the list is refused first, with
+  // TLD_ERROR_INVALID_ARGUMENT, and nothing changes.
   void AddEmbedded(TLD& node, unsigned addLength);
   TLD* GetEmbedded() const;
   TLD& GetEmbeddedAt(unsigned index) const;
@@ -160,7 +165,9 @@ class TAGWIRE_API TLD {
   TLD* RemoveEmbedded();
 
   // Makes this node a copy of source and of every node after it in its chain, subtrees copied
-  // node by node; copyData 1 copies data, otherwise the copies refer to the source's data.
+  // node by node; copyData 1 copies data, otherwise the copies refer to the source's data. A source
+  // that this node owns (a peer, an embedded node) is copied with its data whatever copyData says:
+  // this node's old tree is freed once the copy is made.
   void Copy(const TLD& source, unsigned copyData);
   TLD& operator=(const TLD& source);
   // 1 when tag, length and data bytes are equal (both without data counts as equal).
@@ -193,7 +200,9 @@ class TAGWIRE_API TLD {
   // frees the references only. A reference node has the searched tag, the length of a node
   // address (sizeof(TLD*)) and the matching node's address as its data pointer, not owned.
   TLD* FindReference(unsigned tag, unsigned maximum, unsigned flags) const;
-  // On the first node of a reference list: the node that the reference at index points at.
+  // On the first node of a reference list: the node that the reference at index points at. Only
+  // nodes made by FindReference are references; a node is recognised as one by its length alone,
+  // so calling this on any other node with a data pointer of that length follows arbitrary memory.
   // Past the end: TLD_ERROR_OUT_OF_RANGE; a node that is not a reference (length other than the
   // size of an address, no data pointer, or data it owns): TLD_ERROR_NOT_REFERENCE. The null node
   // is returned when not throwing.
@@ -244,15 +253,19 @@ class TAGWIRE_API TLD {
 
   // --- Node memory and threads -----------------------------------------------------------------
 
-  // Node blocks are recycled last in, first out: the block of the node deleted last is handed out
-  // next. Blocks once used for nodes stay with the library until the process ends; when no cell
-  // can be had to keep a block, it goes back to the heap instead. Arrays of nodes are not pooled.
-  // A new block that cannot be allocated throws TLD_ERROR_NO_MEMORY.
+  // Node blocks are recycled last in, first out within a thread: the block of the node deleted
+  // last on a thread is the next one handed out on that thread. Blocks that pass between threads
+  // keep no particular order. Blocks once used for nodes stay with the library until the process
+  // ends; keeping one allocates nothing, so operator delete never fails, and a steady state of
+  // creating and deleting nodes allocates nothing. Arrays of nodes are not pooled. A new block that
+  // cannot be allocated throws TLD_ERROR_NO_MEMORY.
   static void* operator new(std::size_t size);
   static void operator delete(void* block) noexcept;
-  // On (the initial state): the free lists are locked, so any thread may create and delete nodes.
-  // Off: no locks, and nodes must be created and deleted on one thread. Set it once, before any
-  // node is created; it must not change while other threads create or delete nodes.
+  // On (the initial state): the shared free list is locked and each thread keeps a small cache of
+  // blocks, handed back to the shared list when the thread ends, so any number of threads may
+  // create and delete nodes. Off: neither locks nor caches, and nodes must be created and deleted
+  // on one thread. Set it once, before any node is created; it must not change while other threads
+  // create or delete nodes.
   static void SetMultiThreaded(bool on);
   static bool GetMultiThreaded();
 
@@ -266,7 +279,8 @@ class TAGWIRE_API TLD {
 
  protected:
   // Throws error when TLD_OPTION_THROW is set or error is TLD_ERROR_NO_MEMORY; otherwise returns
-  // the shared null node. The last three arguments are not used.
+  // the shared null node, which every caller and thread share: it must never be written to. The
+  // last three arguments are not used.
   static TLD& _throw(TLD_ERROR error, const char* file, unsigned line, const char* text);
 
   // Reads (set 0) or writes one field of control; a field outside 0..4 reports
