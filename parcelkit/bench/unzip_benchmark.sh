@@ -2,16 +2,18 @@
 # Extraction benchmark: one archive of about 200 MB (built here) extracted into a
 # fresh folder by VNTUnzipper::unzip (through parcelkit-tool), Info-ZIP
 # `unzip -q -o`, libarchive's `bsdtar -xf`, and inflated without writing (the
-# ceiling, with 64 KiB reads and with the 2 KiB reads extraction makes). Prints
-# medians (hyperfine) and ratios as a Markdown table, then the system calls each
-# extractor makes (strace -f -c).
+# ceiling, with 64 KiB reads as extraction makes them). The extractors run in
+# turn, round after round, so that the load of a shared machine falls on all
+# alike; prints medians of wall and CPU time and ratios as a Markdown table,
+# then the system calls each extractor makes (strace -f -c).
 # usage: parcelkit/bench/unzip_benchmark.sh [RUNS]   (default 5)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=${1:-5}
 build=build/release
 work=$PWD/build/bench-parcelkit
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUITE_BUILD_TESTS=OFF >/dev/null
+# Benchmarks on: the release tree may have been configured without them.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUITE_BUILD_TESTS=OFF -DSUITE_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target parcelkit-tool parcelkit_inflate_ceiling >/dev/null
 mkdir -p "$work"
 if [ ! -f "$work/bundle.zip" ]; then
@@ -27,22 +29,40 @@ cd "$work"
 # Every extraction must give the same tree as Info-ZIP before it is timed.
 rm -rf ref out && unzip -q -o bundle.zip -d ref && "$pk" --quiet extract bundle.zip out && diff -r ref out
 rm -rf ref out
-hyperfine --runs "$runs" --warmup 1 --prepare 'rm -rf out' --export-json results.json \
-  -n parcelkit "$pk --quiet extract bundle.zip out" \
-  -n unzip 'unzip -q -o bundle.zip -d out' \
-  -n bsdtar 'mkdir -p out && bsdtar -xf bundle.zip -C out' \
-  -n inflate-only "$ceiling bundle.zip" \
-  -n inflate-only-2k "$ceiling bundle.zip 2048" >&2
-rm -rf out
-python3 - <<'PY'
-import json
-r = {x["command"]: x for x in json.load(open("results.json"))["results"]}
-med = {k: v["median"] for k, v in r.items()}
-print("| extraction | median (s) | vs unzip | vs bsdtar | vs inflate-only |")
-print("|---|---|---|---|---|")
-for k in ("parcelkit", "unzip", "bsdtar", "inflate-only", "inflate-only-2k"):
-    m = med[k]
-    print(f"| {k} | {m:.3f} | {m/med['unzip']:.2f} | {m/med['bsdtar']:.2f} | {m/med['inflate-only']:.2f} |")
+RUNS="$runs" PK="$pk" CEILING="$ceiling" python3 - <<'PY'
+import os, resource, shutil, statistics, subprocess, time
+pk, ceiling = os.environ["PK"], os.environ["CEILING"]
+commands = {
+    "parcelkit": [pk, "--quiet", "extract", "bundle.zip", "out"],
+    "unzip": ["unzip", "-q", "-o", "bundle.zip", "-d", "out"],
+    "bsdtar": ["sh", "-c", "mkdir -p out && exec bsdtar -xf bundle.zip -C out"],
+    "inflate-only": ["sh", "-c", f"exec {ceiling} bundle.zip > /dev/null"],
+}
+def once(argv):
+    shutil.rmtree("out", ignore_errors=True)
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.monotonic()
+    subprocess.run(argv, check=True)
+    wall = time.monotonic() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+for argv in commands.values():  # warm-up
+    once(argv)
+wall = {k: [] for k in commands}
+cpu = {k: [] for k in commands}
+for _ in range(int(os.environ["RUNS"])):
+    for k, argv in commands.items():
+        w, c = once(argv)
+        wall[k].append(w)
+        cpu[k].append(c)
+shutil.rmtree("out", ignore_errors=True)
+mw = {k: statistics.median(v) for k, v in wall.items()}
+mc = {k: statistics.median(v) for k, v in cpu.items()}
+print("| extraction | wall median (s) | fastest (s) | vs unzip | vs bsdtar | CPU median (s) | vs unzip | vs bsdtar |")
+print("|---|---|---|---|---|---|---|---|")
+for k in commands:
+    print(f"| {k} | {mw[k]:.3f} | {min(wall[k]):.3f} | {mw[k]/mw['unzip']:.2f} | {mw[k]/mw['bsdtar']:.2f} "
+          f"| {mc[k]:.3f} | {mc[k]/mc['unzip']:.2f} | {mc[k]/mc['bsdtar']:.2f} |")
 PY
 # System calls, counted once per extractor.
 echo

@@ -12,7 +12,8 @@ cd "$(dirname "$0")/../.."
 runs=${1:-5}
 build=build/release
 work=$PWD/build/bench-parcelkit
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUITE_BUILD_TESTS=OFF >/dev/null
+# Benchmarks on: the release tree may have been configured without them.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUITE_BUILD_TESTS=OFF -DSUITE_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target parcelkit_zip_files >/dev/null
 mkdir -p "$work"
 if [ ! -d "$work/corpus" ]; then

@@ -2,13 +2,37 @@
 // channel; the tag first ("NDU: ..."), the detail second.
 #pragma once
 
+#include <cstdio>
+#include <string>
+
 #include "vantoutilities/VNTLog.h"
 #include "vantoutilities/VNTString.h"
 
 namespace parcelkit {
 
+// The detail with every control character written as \xHH, so that a name
+// holding a line feed or an escape sequence cannot forge a record or reach a
+// terminal raw.
+inline std::string escapedForLog(const char* text) {
+  std::string out;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c < 0x20 || c == 0x7F) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 inline void logNdu(const VNTString& tag, const VNTString& detail) {
-  VNTLog::log(tag, detail, VantoTraceLog::information, VantoTraceLog::normal, 0, VNTLog::CIMOMLOG);
+  // A null detail stays null.
+  const VNTString shown =
+      static_cast<char*>(detail) == nullptr ? detail : VNTString(escapedForLog(detail.data()));
+  VNTLog::log(tag, shown, VantoTraceLog::information, VantoTraceLog::normal, 0, VNTLog::CIMOMLOG);
 }
 
 }  // namespace parcelkit

@@ -4,15 +4,22 @@
 #include <minizip/unzip.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ArchiveStream.h"
 #include "EmptyArchive.h"
 #include "EntryPath.h"
 #include "EntryTime.h"
 #include "NduLog.h"
+#include "RawEntryReader.h"
+#include "Zip64Sizes.h"
 #include "platform/coalescing_writer.h"
+#include "platform/confined_folder.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
 
@@ -22,8 +29,11 @@ namespace {
 
 // The longest path the unzipper composes or keeps (MAX_PATH less its terminator).
 constexpr std::size_t kMaxPath = 259;
-// Extraction streams each entry through a buffer of this size.
-constexpr unsigned kReadSize = 2048;
+// Extraction streams each entry through pieces of this size, gathered into
+// writes of kWriteSize: large enough that zlib and the system are called
+// seldom, small enough to keep memory bounded.
+constexpr unsigned kReadSize = 64 * 1024;
+constexpr std::size_t kWriteSize = 4 * kReadSize;
 
 void logWriteError(const std::string& target, platform::Win32Error error) {
   logNdu("NDU: ", VNTString("Write error on ") + target.c_str() + ", error " + VNTString::itoa(error, 10));
@@ -33,7 +43,7 @@ void logWriteError(const std::string& target, platform::Win32Error error) {
 
 // One open archive, shared by an unzipper and its copies.
 struct VNTUnzipperArchive {
-  explicit VNTUnzipperArchive(unzFile handle) : zip(handle) {}
+  VNTUnzipperArchive() = default;
   VNTUnzipperArchive(const VNTUnzipperArchive&) = delete;
   VNTUnzipperArchive& operator=(const VNTUnzipperArchive&) = delete;
   ~VNTUnzipperArchive() { close(); }
@@ -47,7 +57,13 @@ struct VNTUnzipperArchive {
     return result == UNZ_OK;
   }
 
-  unzFile zip;  // null for an archive that holds only its end record
+  // The archive file behind minizip; it lives as long as the handle.
+  std::unique_ptr<parcelkit::ArchiveStream> stream;
+  unzFile zip = nullptr;  // null for an archive that holds only its end record
+  // The target tree of the extraction under way, entered once for all entries.
+  platform::ConfinedFolder target;
+  std::string targetPath;
+  bool walking = false;
 };
 
 VNTUnzipper::VNTUnzipper() { _outputFolder[0] = '\0'; }
@@ -78,12 +94,19 @@ bool VNTUnzipper::openZip(VNTString archive) {
     logNdu("NDU: ", "GetFullPathName() returned error");
     return false;
   }
-  unzFile zip = unzOpen(full.c_str());
-  if (!zip && !parcelkit::isEmptyZipArchive(full)) {
+  auto opened = std::make_shared<VNTUnzipperArchive>();
+  platform::File file;
+  if (file.open(full, platform::FileAccess::read, platform::FileShare::readWrite,
+                platform::FileDisposition::openExisting) == platform::kErrorSuccess) {
+    opened->stream.reset(new parcelkit::ArchiveStream(std::move(file)));
+    zlib_filefunc64_def functions = opened->stream->fileFunctions();
+    opened->zip = unzOpen2_64(full.c_str(), &functions);
+  }
+  if (!opened->zip && !parcelkit::isEmptyZipArchive(full)) {
     logNdu("NDU: ", VNTString("unzOpen failed for") + full.c_str());
     return false;
   }
-  _archive = std::make_shared<VNTUnzipperArchive>(zip);
+  _archive = std::move(opened);
   std::string folder = parcelkit::withoutExtension(full);
   std::memcpy(_outputFolder, folder.c_str(), folder.size() + 1);
   return true;
@@ -112,8 +135,8 @@ bool VNTUnzipper::setOutputFolder(VNTString folder) {
 
 unsigned VNTUnzipper::getFileCount() {
   if (!isOpen() || !_archive->zip) return 0;
-  unz_global_info info;
-  if (unzGetGlobalInfo(_archive->zip, &info) != UNZ_OK) return 0;
+  unz_global_info64 info;
+  if (unzGetGlobalInfo64(_archive->zip, &info) != UNZ_OK) return 0;
   return static_cast<unsigned>(info.number_entry);
 }
 
@@ -121,12 +144,13 @@ bool VNTUnzipper::getFileInfo(UZ_FileInfo& info) {
   if (!isOpen()) return false;
   std::memset(&info, 0, sizeof info);
   if (!_archive->zip) return false;
-  unz_file_info entry;
+  unz_file_info64 entry;
   // Buffers one short of the record's arrays, so a name or comment at the limit
   // keeps the terminator that the zeroing put there.
-  if (unzGetCurrentFileInfo(_archive->zip, &entry, info.fileName, 260, nullptr, 0, info.comment, 255) != UNZ_OK) {
+  if (unzGetCurrentFileInfo64(_archive->zip, &entry, info.fileName, 260, nullptr, 0, info.comment, 255) != UNZ_OK) {
     return false;
   }
+  parcelkit::applyZip64Sizes(_archive->zip, entry);
   info.version = entry.version;
   info.versionNeeded = entry.version_needed;
   info.flag = entry.flag;
@@ -196,6 +220,35 @@ bool VNTUnzipper::unzip(VNTString archive, VNTString folder, bool flatten) {
   return unzipper.unzipTo(folder, flatten);
 }
 
+namespace {
+
+// Whether two entries of the archive share compressed data: many directory
+// records pointing at one stored entry make a small archive write without
+// end. Each entry's data range is found by opening it raw (no inflating).
+// Entries that cannot be opened are left to fail on their own when reached.
+bool entriesOverlap(unzFile zip) {
+  std::vector<std::pair<ZPOS64_T, ZPOS64_T>> ranges;
+  for (int step = unzGoToFirstFile(zip); step == UNZ_OK; step = unzGoToNextFile(zip)) {
+    unz_file_info64 entry;
+    if (unzGetCurrentFileInfo64(zip, &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        !parcelkit::applyZip64Sizes(zip, entry) || entry.compressed_size == 0) {
+      continue;
+    }
+    int method = 0, level = 0;
+    if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) continue;
+    const ZPOS64_T start = unzGetCurrentFileZStreamPos64(zip);
+    unzCloseCurrentFile(zip);
+    ranges.emplace_back(start, start + entry.compressed_size);
+  }
+  std::sort(ranges.begin(), ranges.end());
+  for (std::size_t i = 1; i < ranges.size(); ++i) {
+    if (ranges[i].first < ranges[i - 1].second) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool VNTUnzipper::unzipTo(VNTString folder, bool flatten) {
   if (!isOpen()) return false;
   if (static_cast<char*>(folder) == nullptr || !createFolder(folder)) {
@@ -207,10 +260,28 @@ bool VNTUnzipper::unzipTo(VNTString folder, bool flatten) {
     logNdu("NDU: ", "The bundle zip file is empty");
     return false;
   }
+  if (entriesOverlap(_archive->zip)) {
+    logNdu("NDU: ", "Overlapping entries: the archive is refused");
+    return false;
+  }
   if (!gotoFirstFile(nullptr)) {
     logNdu("NDU: ", "Cannot goto first file");
     return false;
   }
+  // The target tree is entered once for the whole walk.
+  struct Walk {
+    VNTUnzipperArchive& archive;
+    ~Walk() {
+      archive.walking = false;
+      archive.target.close();
+    }
+  } walk{*_archive};
+  if (_archive->target.open(folder.str()) != platform::kErrorSuccess) {
+    logNdu("NDU: folder does not exist or cannot be created", folder);
+    return false;
+  }
+  _archive->targetPath = folder.str();
+  _archive->walking = true;
   unsigned extracted = 0;
   for (;;) {
     if (!unzipFile(folder, flatten)) {
@@ -243,6 +314,24 @@ bool VNTUnzipper::unzipFile(VNTString folderArg, bool flatten) {
   return extractCurrent(info, folder, flatten);
 }
 
+namespace {
+
+// Names the entry's folder and file below the target.
+void splitRelative(const std::string& name, std::string& folder, std::string& base) {
+  const std::string::size_type slash = name.rfind(platform::kPathSeparator);
+  folder = slash == std::string::npos ? std::string() : name.substr(0, slash);
+  base = slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+void logFolderError(const std::string& target, platform::Win32Error error) {
+  logNdu("NDU: ", VNTString(error == platform::kErrorCantResolveFilename
+                                ? "Refused a link or file where a folder belongs: "
+                                : "Cannot create the folder of ") +
+                      target.c_str());
+}
+
+}  // namespace
+
 bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folder, bool flatten) {
   std::string name = info.fileName;
   if (!parcelkit::isConfinedEntryName(name)) {
@@ -261,24 +350,59 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
     logNdu("NDU: ", VNTString("Target path is longer than 259 characters: ") + target.c_str());
     return false;
   }
-  if (info.isFolder) return createFolder(target.c_str());
-  if (!createFilePath(target.c_str())) return false;
 
-  platform::File out;
-  if (out.open(target, platform::FileAccess::write, platform::FileShare::none,
-               platform::FileDisposition::createAlways) != platform::kErrorSuccess) {
+  // Below the target folder nothing is entered through a link: the walk goes
+  // from the folder's descriptor, element by element.
+  platform::ConfinedFolder own;
+  platform::ConfinedFolder& tree =
+      _archive->walking && _archive->targetPath == folder.str() ? _archive->target : own;
+  if (!tree.isOpen() && tree.open(folder.str()) != platform::kErrorSuccess) return false;
+  std::string relativeFolder, base;
+  splitRelative(name, relativeFolder, base);
+  if (info.isFolder) {
+    if (platform::Win32Error e = tree.makeFolders(name)) {
+      logFolderError(target, e);
+      return false;
+    }
+    return true;
+  }
+  if (base.empty()) return false;
+  if (platform::Win32Error e = tree.makeFolders(relativeFolder)) {
+    logFolderError(target, e);
     return false;
   }
+
+  unz_file_info64 entry;
   unzFile zip = _archive->zip;
-  if (unzOpenCurrentFile(zip) != UNZ_OK) {
-    out.close();
+  if (unzGetCurrentFileInfo64(zip, &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    logNdu("NDU: ", VNTString("Read error in ") + name.c_str());
+    return false;
+  }
+  // The zip library checks the local header against the directory as it opens
+  // the entry raw; the data is then read from the archive file and inflated
+  // here, straight into the write buffer: the library would copy every byte
+  // once more, and stop at 4 GiB.
+  int method = 0, level = 0;
+  if (!parcelkit::applyZip64Sizes(zip, entry) || unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) {
+    logNdu("NDU: ", VNTString("Read error in ") + name.c_str());
+    return false;
+  }
+  parcelkit::RawEntryReader reader(_archive->stream->file(), unzGetCurrentFileZStreamPos64(zip),
+                                   entry.compressed_size, method);
+  // The data goes to a new file under a temporary name; it takes the entry's
+  // name only when it is complete and intact, so a failure keeps the old file.
+  platform::File out;
+  std::string temporary;
+  if (platform::Win32Error e = tree.createTemporary(base, out, temporary)) {
+    unzCloseCurrentFile(zip);
+    logWriteError(target, e);
     return false;
   }
   bool ok = true;
+  bool tooLong = false;
+  std::uint64_t extracted = 0;
   {
-    // Each 2048-byte read lands straight in the writer's buffer; the writer
-    // sends the buffer to disk when it fills.
-    platform::CoalescingWriter writer(out);
+    platform::CoalescingWriter writer(out, kWriteSize);
     for (;;) {
       char* space = nullptr;
       if (platform::Win32Error e = writer.reserve(kReadSize, space)) {
@@ -286,11 +410,17 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
         ok = false;
         break;
       }
-      int n = unzReadCurrentFile(zip, space, kReadSize);
+      const int n = reader.read(space, kReadSize);
       if (n == 0) break;
       if (n < 0) {
         logNdu("NDU: ", VNTString("Read error in ") + name.c_str());
         ok = false;
+        break;
+      }
+      extracted += static_cast<std::uint64_t>(n);
+      // Never more than the directory declares: data that runs on is damage.
+      if (extracted > entry.uncompressed_size) {
+        tooLong = true;
         break;
       }
       writer.commit(static_cast<std::size_t>(n));
@@ -302,18 +432,27 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
       }
     }
   }
-  // The CRC is checked when the entry is closed, after the last byte was read.
-  const int closed = unzCloseCurrentFile(zip);
-  // Complete and intact data gets the entry's time while the file is still
-  // open and held without sharing, so no one can take it in between.
-  if (ok && closed == UNZ_OK) parcelkit::stampEntryTime(out, info.dosDate);
+  // An entry succeeds only with exactly the length the directory declares and
+  // the CRC it records.
+  unzCloseCurrentFile(zip);
+  if (ok && (tooLong || extracted != entry.uncompressed_size)) {
+    logNdu("NDU: ", VNTString("Length mismatch in ") + name.c_str());
+    ok = false;
+  } else if (ok && reader.crc() != entry.crc) {
+    logNdu("NDU: ", VNTString("CRC mismatch in ") + name.c_str());
+    ok = false;
+  }
+  if (ok) parcelkit::stampEntryTime(out, info.dosDate);
   if (platform::Win32Error e = out.close()) {
     if (ok) logWriteError(target, e);
     ok = false;
   }
-  if (ok && closed != UNZ_OK) {
-    logNdu("NDU: ", VNTString(closed == UNZ_CRCERROR ? "CRC mismatch in " : "Read error in ") + name.c_str());
-    ok = false;
+  if (ok) {
+    if (platform::Win32Error e = tree.replaceFile(temporary, base)) {
+      logWriteError(target, e);
+      ok = false;
+    }
   }
+  if (!ok) tree.removeFile(temporary);
   return ok;
 }

@@ -4,25 +4,36 @@
 #include <minizip/zip.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cstring>
 #include <ctime>
 #include <new>
 #include <string>
 
+#include "ArchiveStream.h"
 #include "EntryPath.h"
+#include "Zip64End.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
 #include "platform/file_times.h"
 
 namespace {
 
-// minizip takes the data in pieces of this size, as the design prescribes.
-constexpr std::size_t kPieceSize = 2048;
-// The source is read from disk in blocks of this size and handed on piece by
-// piece: fewer system calls, the same deflate stream.
+// Sources are read and handed to minizip in blocks of this size: large enough
+// that zlib and the system are called seldom, small enough to keep memory bounded.
 constexpr std::size_t kBlockSize = 64 * 1024;
 // The longest name or extension part that a path may have.
 constexpr std::size_t kMaxNamePart = 255;
+// Sources from this size on are written as zip64 entries: their data, or what
+// deflate makes of it, may pass the 4 GiB that the plain fields hold.
+constexpr std::uint64_t kZip64From = 0xFFFFFFFFull - 16 * 1024 * 1024;
+// General purpose flag bit 11: the name is UTF-8.
+constexpr uLong kUtf8NameFlag = 0x800;
+// "Version made by" of an entry with a UTF-8 name: NTFS (host 11), zip 2.0.
+// Info-ZIP reads the names of entries made on FAT (host 0, minizip's default)
+// in the OEM code page even when bit 11 is set.
+constexpr uLong kMadeOnNtfs = (11u << 8) | 20u;
 
 bool isEmpty(const VNTString& text) { return static_cast<char*>(text) == nullptr || text.length() == 0; }
 
@@ -32,6 +43,29 @@ bool entryNameOf(const std::string& path, std::string& name) {
   name = parcelkit::fileNamePart(path);
   const std::size_t extension = parcelkit::extensionPart(name).size();
   return extension <= kMaxNamePart && name.size() - extension <= kMaxNamePart;
+}
+
+// A name that a reader on another system would take for a path: a backslash
+// is a separator there, and "X:" a drive.
+bool readsAsPathElsewhere(const std::string& name) {
+  return name.find('\\') != std::string::npos ||
+         (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':');
+}
+
+// Whether the name holds bytes above ASCII that form valid UTF-8.
+bool isUtf8BeyondAscii(const std::string& name) {
+  bool beyond = false;
+  for (std::size_t i = 0; i < name.size();) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > name.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(name[i + k]) & 0xC0) != 0x80) return false;
+    }
+    beyond = beyond || length > 1;
+    i += length;
+  }
+  return beyond;
 }
 
 // The entry time: the source's last-write time broken down in local time,
@@ -72,24 +106,53 @@ zip_fileinfo entryInfoOf(const platform::File& source) {
 
 // One open archive, shared by a zipper and its copies.
 struct VNTZipperArchive {
-  explicit VNTZipperArchive(zipFile handle) : zip(handle) {}
+  VNTZipperArchive() = default;
   VNTZipperArchive(const VNTZipperArchive&) = delete;
   VNTZipperArchive& operator=(const VNTZipperArchive&) = delete;
   ~VNTZipperArchive() { close(); }
 
-  // True when the archive was closed already or closes cleanly now.
+  // Writes the directory and closes. A new archive, written under a temporary
+  // name, then takes its real name; when anything failed it is removed and
+  // whatever held the real name stays as it was. True when the archive was
+  // closed already or is complete now.
   bool close() {
     if (!zip) return true;
-    const int result = zipClose(zip, nullptr);
+    bool ok = zipClose(zip, nullptr) == ZIP_OK && !stream->failed();
     zip = nullptr;
-    return result == ZIP_OK;
+    if (ok && entries > 0xFFFF) ok = parcelkit::addZip64End(temporary.empty() ? path : temporary, entries);
+    if (temporary.empty()) return ok;
+    if (ok) ok = mayReplace(path) && platform::moveFileReplacing(temporary, path) == platform::kErrorSuccess;
+    if (!ok) platform::deleteFile(temporary);
+    temporary.clear();
+    return ok;
   }
 
-  zipFile zip;  // null once closed
+  // Closes without giving a new archive its name: the work is dropped.
+  void abandon() {
+    if (!zip) return;
+    zipClose(zip, nullptr);
+    zip = nullptr;
+    if (!temporary.empty()) platform::deleteFile(temporary);
+    temporary.clear();
+  }
+
+  // A file that another holder keeps without sharing is neither written into
+  // nor replaced.
+  static bool mayReplace(const std::string& path) {
+    platform::File probe;
+    return probe.open(path, platform::FileAccess::read, platform::FileShare::readWrite,
+                      platform::FileDisposition::openExisting,
+                      platform::FileLinks::noFollow) != platform::kErrorSharingViolation;
+  }
+
+  std::unique_ptr<parcelkit::ArchiveStream> stream;  // the file behind minizip
+  zipFile zip = nullptr;  // null once closed
+  std::string path;       // the archive's name
+  std::string temporary;  // the name a new archive is written under until it is complete
+  std::uint64_t entries = 0;      // entries in the directory
   std::unique_ptr<char[]> block;  // the read block, made at the first add
   // The archive file itself, which must never be added to itself: it would
   // grow as fast as it is read, without end.
-  bool known = false;
   platform::FileIdentity identity;
 };
 
@@ -109,25 +172,64 @@ VNTZipper& VNTZipper::operator=(const VNTZipper& other) {
 // The last holder's share closes the archive.
 VNTZipper::~VNTZipper() = default;
 
+namespace {
+
+// Opens a new file for the archive under a temporary name beside `path`.
+platform::Win32Error createTemporaryBeside(const std::string& path, platform::File& file, std::string& temporary) {
+  static std::atomic<unsigned> counter{0};
+  const std::string::size_type slash = path.rfind(platform::kPathSeparator);
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  platform::Win32Error made = platform::kErrorFileExists;
+  for (int attempt = 0; attempt < 100 && made == platform::kErrorFileExists; ++attempt) {
+    temporary = folder + "." + base.substr(0, 200) + "." + std::to_string(counter++) + "." +
+                std::to_string(std::time(nullptr) & 0xFFFFFF) + ".part";
+    made = file.open(temporary, platform::FileAccess::readWrite, platform::FileShare::none,
+                     platform::FileDisposition::createNew);
+  }
+  return made;
+}
+
+}  // namespace
+
 bool VNTZipper::openZip(VNTString archive, bool append) {
   _archive.reset();
   if (isEmpty(archive)) return false;
-  platform::File probe;
-  const platform::Win32Error probed = probe.open(archive.str(), platform::FileAccess::read,
-                                                 platform::FileShare::readWrite,
-                                                 platform::FileDisposition::openExisting);
-  // minizip writes without regard to sharing: a file that another holder keeps
-  // without sharing must not be truncated or written into.
-  if (probed == platform::kErrorSharingViolation) return false;
-  if (probed != platform::kErrorSuccess) append = false;
-  probe.close();
-  zipFile zip = zipOpen(archive.data(), append ? APPEND_STATUS_CREATEAFTER : APPEND_STATUS_CREATE);
-  if (!zip) return false;
-  _archive = std::make_shared<VNTZipperArchive>(zip);
-  platform::File written;
-  _archive->known = written.open(archive.str(), platform::FileAccess::read, platform::FileShare::readWrite,
-                                 platform::FileDisposition::openExisting) == platform::kErrorSuccess &&
-                    written.identity(_archive->identity) == platform::kErrorSuccess;
+  const std::string path = archive.str();
+  platform::File file;
+  // Nothing is written through a link at the archive's name. Appending opens
+  // the existing file itself, which must be an ordinary file; a new archive is
+  // written under a temporary name and takes the real one at closeZip.
+  if (append) {
+    const platform::Win32Error existing =
+        file.open(path, platform::FileAccess::readWrite, platform::FileShare::none,
+                  platform::FileDisposition::openExisting, platform::FileLinks::noFollow);
+    if (existing == platform::kErrorSharingViolation || existing == platform::kErrorCantResolveFilename) {
+      return false;
+    }
+    if (existing == platform::kErrorSuccess && !file.isRegularFile()) return false;
+    // A file that cannot be opened is replaced by a new archive.
+    append = existing == platform::kErrorSuccess;
+  }
+  auto opened = std::make_shared<VNTZipperArchive>();
+  opened->path = path;
+  if (!append) {
+    if (!VNTZipperArchive::mayReplace(path) ||
+        createTemporaryBeside(path, file, opened->temporary) != platform::kErrorSuccess) {
+      return false;
+    }
+  }
+  if (file.identity(opened->identity) == platform::kErrorSuccess) {
+    opened->stream.reset(new parcelkit::ArchiveStream(std::move(file)));
+    zlib_filefunc64_def functions = opened->stream->fileFunctions();
+    opened->zip = zipOpen2_64(path.c_str(), append ? APPEND_STATUS_CREATEAFTER : APPEND_STATUS_CREATE, nullptr,
+                              &functions);
+  }
+  if (!opened->zip) {
+    if (!opened->temporary.empty()) platform::deleteFile(opened->temporary);
+    return false;
+  }
+  _archive = std::move(opened);
   return true;
 }
 
@@ -141,23 +243,28 @@ bool VNTZipper::closeZip() {
 bool VNTZipper::addFileToZip(VNTString path) {
   if (!_archive || !_archive->zip) return false;
   std::string name;
-  if (!entryNameOf(path.str(), name)) return false;
+  if (!entryNameOf(path.str(), name) || readsAsPathElsewhere(name)) return false;
 
   platform::File source;
   if (source.open(path.str(), platform::FileAccess::read, platform::FileShare::readWrite,
                   platform::FileDisposition::openExisting) != platform::kErrorSuccess) {
     return false;
   }
+  // Devices, FIFOs and sockets have no end, or none that comes.
+  if (!source.isRegularFile()) return false;
   platform::FileIdentity identity;
-  if (_archive->known && source.identity(identity) == platform::kErrorSuccess && identity == _archive->identity) {
-    return false;
-  }
+  if (source.identity(identity) == platform::kErrorSuccess && identity == _archive->identity) return false;
+  std::uint64_t size = 0;
+  if (source.size(size) != platform::kErrorSuccess) return false;
   if (!_archive->block) _archive->block.reset(new (std::nothrow) char[kBlockSize]);
   if (!_archive->block) return false;
   const zip_fileinfo info = entryInfoOf(source);
+  const bool utf8 = isUtf8BeyondAscii(name);
   zipFile zip = _archive->zip;
-  if (zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                          Z_DEFAULT_COMPRESSION) != ZIP_OK) {
+  if (zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                              utf8 ? kMadeOnNtfs : 0, utf8 ? kUtf8NameFlag : 0,
+                              size >= kZip64From ? 1 : 0) != ZIP_OK) {
     source.close();
     zipCloseFileInZip(zip);
     return false;
@@ -171,14 +278,19 @@ bool VNTZipper::addFileToZip(VNTString path) {
       break;
     }
     if (got == 0) break;
-    for (std::size_t at = 0; ok && at < got; at += kPieceSize) {
-      const unsigned piece = static_cast<unsigned>(std::min(kPieceSize, got - at));
-      ok = zipWriteInFileInZip(zip, block + at, piece) == ZIP_OK;
+    if (zipWriteInFileInZip(zip, block, static_cast<unsigned>(got)) != ZIP_OK) {
+      ok = false;
+      break;
     }
-    if (!ok) break;
   }
   source.close();
-  zipCloseFileInZip(zip);
+  // Closing the entry writes its sizes and CRC; it fails, for one, when the
+  // data outgrew what the entry's fields can hold.
+  if (zipCloseFileInZip(zip) == ZIP_OK) {
+    ++_archive->entries;  // in the directory now
+  } else {
+    ok = false;
+  }
   return ok;
 }
 
@@ -197,26 +309,26 @@ bool VNTZipper::addFilesToZip(VNTSmrPtr<VNTValSlist<VNTString>> files) {
 
 bool VNTZipper::zipFileAndDeleteOrig(const VNTString& path) {
   try {
-    // A source that cannot be read is found out before an archive of the
-    // same name is replaced.
+    // A source that cannot be read is found out before anything is written.
     platform::File source;
     if (isEmpty(path) || source.open(path.str(), platform::FileAccess::read, platform::FileShare::readWrite,
-                                     platform::FileDisposition::openExisting) != platform::kErrorSuccess) {
+                                     platform::FileDisposition::openExisting) != platform::kErrorSuccess ||
+        !source.isRegularFile()) {
       return false;
     }
     source.close();
-    const VNTString archive = path + ".zip";
     VNTZipper zipper;
-    if (!zipper.openZip(archive, false)) return false;
-    const bool added = zipper.addFileToZip(path);
-    const bool closed = zipper.closeZip();
-    if (added && closed) {
-      platform::deleteFile(path.str());
-      return true;
+    if (!zipper.openZip(path + ".zip", false)) return false;
+    if (!zipper.addFileToZip(path)) {
+      // An archive without the whole source never takes the name: an older
+      // archive of that name stays as it was.
+      zipper._archive->abandon();
+      return false;
     }
-    // An archive that lacks the source, or holds part of it, is not kept.
-    platform::deleteFile(archive.str());
-    return false;
+    // The source goes only once its archive is complete under its name.
+    if (!zipper.closeZip()) return false;
+    platform::deleteFile(path.str());
+    return true;
   } catch (...) {
     return false;
   }

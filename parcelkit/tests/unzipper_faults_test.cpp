@@ -95,19 +95,6 @@ void corruptFirstEntryData(const fs::path& archive, std::size_t dataLength) {
   f.write(&c, 1);
 }
 
-TEST_F(UnzipperFaultTest, CrcMismatchFailsTheEntryAndKeepsThePartialFile) {
-  pythonZip(tmp_ / "s.zip", "[{\"name\": \"data.bin\", \"size\": 10000, \"method\": \"stored\"}]");
-  corruptFirstEntryData(tmp_ / "s.zip", 10000);
-  LogCapture log;
-  EXPECT_FALSE(VNTUnzipper::unzip((tmp_ / "s.zip").c_str(), (tmp_ / "out").c_str(), false));
-  EXPECT_TRUE(log.detailContains("CRC mismatch in data.bin"));
-  EXPECT_TRUE(fs::exists(tmp_ / "out" / "data.bin"));
-  // Damaged data keeps its extraction time, not the entry's (2020).
-  struct stat st {};
-  ASSERT_EQ(::stat((tmp_ / "out" / "data.bin").c_str(), &st), 0);
-  EXPECT_GT(st.st_mtim.tv_sec, std::time(nullptr) - 3600);
-}
-
 TEST_F(UnzipperFaultTest, CorruptedCompressedByteFailsTheEntry) {
   pythonZip(tmp_ / "d.zip", "[{\"name\": \"data.bin\", \"size\": 30000, \"method\": \"deflated\"}]");
   corruptFirstEntryData(tmp_ / "d.zip", 30000);  // random data barely compresses
@@ -248,33 +235,171 @@ TEST_F(UnzipperFaultTest, LinkPlantedAtTargetIsReplacedNotFollowed) {
   EXPECT_EQ(readFile(tmp_ / "out" / "a.txt"), "from the archive");
 }
 
-TEST_F(UnzipperFaultTest, FailedWriteFailsTheEntry) {
-  pythonZip(tmp_ / "big.zip",
-            "[{\"name\": \"big.bin\", \"size\": 300000}, {\"name\": \"after.txt\", \"data\": \"x\"}]");
-  // A file-size limit makes the write fail part-way; it is staged in a child so
-  // the limit cannot touch the rest of the tests.
+// ---- whole or nothing -----------------------------------------------------------
+
+std::uint32_t read32(std::fstream& f, std::streamoff at) {
+  unsigned char b[4];
+  f.seekg(at);
+  f.read(reinterpret_cast<char*>(b), 4);
+  return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+
+void write32(std::fstream& f, std::streamoff at, std::uint32_t v) {
+  const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                     static_cast<char>(v >> 24)};
+  f.seekp(at);
+  f.write(b, 4);
+}
+
+// Changes a 32-bit field of the single entry's local header and, when
+// `centralAt` is not negative, the same field of its directory record.
+void patchField(const fs::path& archive, std::streamoff localAt, std::streamoff centralAt, std::uint32_t delta) {
+  std::fstream f(archive, std::ios::in | std::ios::out | std::ios::binary);
+  const std::streamoff end = static_cast<std::streamoff>(fs::file_size(archive)) - 22;  // no archive comment
+  const std::streamoff directory = read32(f, end + 16);
+  write32(f, localAt, read32(f, localAt) + delta);
+  if (centralAt >= 0) write32(f, directory + centralAt, read32(f, directory + centralAt) + delta);
+}
+
+struct FailedEntryCase {
+  const char* label;
+  const char* entries;
+  void (*damage)(const fs::path& archive);
+  long sizeLimit;        // RLIMIT_FSIZE for the extraction, 0 for none
+  const char* logged;    // part of the record that names the failure
+};
+
+class FailedEntryTest : public testing::TestWithParam<FailedEntryCase> {
+ protected:
+  TempFolder tmp_;
+};
+
+TEST_P(FailedEntryTest, OlderFileOfTheNameStaysWholeAndNoPartialFileIsLeft) {
+  const FailedEntryCase& c = GetParam();
+  pythonZip(tmp_ / "a.zip", c.entries);
+  if (c.damage) c.damage(tmp_ / "a.zip");
+  writeFile(tmp_ / "out" / "data.bin", "yesterday's data");
+  // Run in a child, so that a file-size limit cannot touch the other tests.
   pid_t child = ::fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
     ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = {100000, 100000};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+    if (c.sizeLimit) {
+      struct rlimit limit = {static_cast<rlim_t>(c.sizeLimit), static_cast<rlim_t>(c.sizeLimit)};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     LogCapture log;
-    bool extracted = VNTUnzipper::unzip((tmp_ / "big.zip").c_str(), (tmp_ / "out").c_str(), false);
-    bool logged = log.detailContains("Write error on ") && !log.detailContains("Read error");
-    ::_exit(!extracted && logged ? 0 : 1);
+    const bool extracted = VNTUnzipper::unzip((tmp_ / "a.zip").c_str(), (tmp_ / "out").c_str(), false);
+    ::_exit(extracted ? 1 : !log.detailContains(c.logged) ? 2 : 0);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was not reported";
-  EXPECT_FALSE(fs::exists(tmp_ / "out" / "after.txt"));
-  // The partial file stays with what reached it, and it keeps its extraction
-  // time: only complete, intact data gets the entry's time.
-  EXPECT_EQ(fs::file_size(tmp_ / "out" / "big.bin"), 100000u);
-  struct stat st {};
-  ASSERT_EQ(::stat((tmp_ / "out" / "big.bin").c_str(), &st), 0);
-  EXPECT_GT(st.st_mtim.tv_sec, std::time(nullptr) - 3600);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported as success, 2: no record with \"" << c.logged << "\"";
+  EXPECT_EQ(snapshot(tmp_ / "out"), (std::map<std::string, std::string>{{"data.bin", "yesterday's data"}}));
+}
+
+const FailedEntryCase kFailedEntries[] = {
+    {"CrcMismatch", "[{\"name\": \"data.bin\", \"size\": 10000, \"method\": \"stored\"}]",
+     [](const fs::path& a) { corruptFirstEntryData(a, 10000); }, 0, "CRC mismatch in data.bin"},
+    // The directory and the local header claim 100 bytes more than the data holds.
+    {"ShorterThanDeclared", "[{\"name\": \"data.bin\", \"size\": 10000}]",
+     [](const fs::path& a) { patchField(a, 22, 24, 100); }, 0, "Length mismatch in data.bin"},
+    // ... and 100 bytes fewer: the data runs on past what was declared.
+    {"LongerThanDeclared", "[{\"name\": \"data.bin\", \"size\": 10000}]",
+     [](const fs::path& a) { patchField(a, 22, 24, static_cast<std::uint32_t>(-100)); }, 0,
+     "Length mismatch in data.bin"},
+    {"LocalHeaderDisagrees", "[{\"name\": \"data.bin\", \"size\": 10000}]",
+     [](const fs::path& a) { patchField(a, 14, -1, 1); }, 0, "Read error in data.bin"},
+    {"FileSizeLimit", "[{\"name\": \"data.bin\", \"size\": 300000}, {\"name\": \"after.txt\", \"data\": \"x\"}]",
+     nullptr, 100000, "Write error on "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, FailedEntryTest, testing::ValuesIn(kFailedEntries),
+                         [](const testing::TestParamInfo<FailedEntryCase>& i) { return std::string(i.param.label); });
+
+TEST_F(UnzipperFaultTest, CompleteEntryReplacesTheOlderFile) {
+  writeFile(tmp_ / "out" / "data.bin", "yesterday's data");
+  pythonZip(tmp_ / "a.zip", "[{\"name\": \"data.bin\", \"data\": \"today\"}]");
+  ASSERT_TRUE(VNTUnzipper::unzip((tmp_ / "a.zip").c_str(), (tmp_ / "out").c_str(), false));
+  EXPECT_EQ(snapshot(tmp_ / "out"), (std::map<std::string, std::string>{{"data.bin", "today"}}));
+}
+
+// ---- overlapping entries ---------------------------------------------------------
+
+TEST_F(UnzipperFaultTest, OverlappingEntriesRefuseTheArchiveBeforeAnythingIsWritten) {
+  // 40 directory records share one deflated entry of 1 MB.
+  ASSERT_EQ(run("python3 '" + std::string(std::getenv("PARCELKIT_TEST_TOOLS")) + "/overlap_zip.py' '" +
+                (tmp_ / "bomb.zip").string() + "' 40 1000000"),
+            0);
+  ASSERT_LT(fs::file_size(tmp_ / "bomb.zip"), 10000u);
+  LogCapture log;
+  EXPECT_FALSE(VNTUnzipper::unzip((tmp_ / "bomb.zip").c_str(), (tmp_ / "out").c_str(), false));
+  EXPECT_TRUE(log.has("NDU: ", "Overlapping entries: the archive is refused"));
+  EXPECT_EQ(snapshot(tmp_ / "out"), (std::map<std::string, std::string>{}));
+  // The same entry once, in an archive of its own making, extracts.
+  ASSERT_EQ(run("python3 '" + std::string(std::getenv("PARCELKIT_TEST_TOOLS")) + "/overlap_zip.py' '" +
+                (tmp_ / "one.zip").string() + "' 1 1000000"),
+            0);
+  EXPECT_TRUE(VNTUnzipper::unzip((tmp_ / "one.zip").c_str(), (tmp_ / "out").c_str(), false));
+  EXPECT_EQ(fs::file_size(tmp_ / "out" / "f000.bin"), 1000000u);
+}
+
+// ---- links below the target ------------------------------------------------------
+
+struct FolderLinkCase {
+  const char* label;
+  const char* link;   // made inside the target, pointing at the victim folder
+  const char* entry;  // the entry that would pass through it
+};
+
+class FolderLinkTest : public testing::TestWithParam<FolderLinkCase> {
+ protected:
+  TempFolder tmp_;
+};
+
+TEST_P(FolderLinkTest, EntryFailsAndNothingIsWrittenThroughTheLink) {
+  const FolderLinkCase& c = GetParam();
+  writeFile(tmp_ / "victim" / "readme.txt", "unmodified");
+  fs::create_directories((tmp_ / "out" / c.link).parent_path());
+  fs::create_symlink(tmp_ / "victim", tmp_ / "out" / c.link);
+  pythonZip(tmp_ / "l.zip", std::string("[{\"name\": \"") + c.entry + "\", \"data\": \"from the archive\"}]");
+  LogCapture log;
+  EXPECT_FALSE(VNTUnzipper::unzip((tmp_ / "l.zip").c_str(), (tmp_ / "out").c_str(), false));
+  EXPECT_TRUE(log.detailContains("Refused a link or file where a folder belongs: "));
+  EXPECT_TRUE(log.has("NDU: ", "unzipFile() returned False"));
+  EXPECT_EQ(snapshot(tmp_ / "victim"), (std::map<std::string, std::string>{{"readme.txt", "unmodified"}}));
+}
+
+const FolderLinkCase kFolderLinks[] = {
+    {"ReplacesAFile", "docs", "docs/readme.txt"},
+    {"CreatesAFile", "docs", "docs/new.txt"},
+    {"CreatesAFolder", "docs", "docs/sub/new.txt"},
+    {"FolderEntry", "docs", "docs/sub/"},
+    {"Deeper", "a/b", "a/b/readme.txt"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Links, FolderLinkTest, testing::ValuesIn(kFolderLinks),
+                         [](const testing::TestParamInfo<FolderLinkCase>& i) { return std::string(i.param.label); });
+
+TEST_F(UnzipperFaultTest, TargetFolderNamedByTheCallerMayBeALink) {
+  fs::create_directories(tmp_ / "real");
+  fs::create_symlink(tmp_ / "real", tmp_ / "out");
+  pythonZip(tmp_ / "a.zip", "[{\"name\": \"docs/readme.txt\", \"data\": \"text\"}]");
+  ASSERT_TRUE(VNTUnzipper::unzip((tmp_ / "a.zip").c_str(), (tmp_ / "out").c_str(), false));
+  EXPECT_EQ(readFile(tmp_ / "real" / "docs" / "readme.txt"), "text");
+}
+
+// ---- names in the log ------------------------------------------------------------
+
+TEST_F(UnzipperFaultTest, ControlCharactersOfNamesAreEscapedInTheLog) {
+  pythonZip(tmp_ / "a.zip", "[{\"name\": \"a\\nNDU: forged\\u001b[2J.txt\", \"data\": \"x\"}]");
+  LogCapture log;
+  EXPECT_TRUE(VNTUnzipper::unzip((tmp_ / "a.zip").c_str(), (tmp_ / "out").c_str(), false));
+  EXPECT_TRUE(log.has("NDU: Unzipping ", "a\\x0ANDU: forged\\x1B[2J.txt"));
+  for (const VNTLogRecord& r : log.records()) {
+    for (char ch : r.detail.str()) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << r.detail.str();
+  }
 }
 
 }  // namespace

@@ -2,7 +2,13 @@
 // shared copies and the one-file archive beside a source.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <cstdlib>
@@ -372,6 +378,155 @@ TEST_F(ZipperTest, ZipFileAndDeleteOrigKeepsASourceItCannotRead) {
   EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig((tmp_ / "mem").c_str()));
   EXPECT_TRUE(fs::is_symlink(tmp_ / "mem"));
   EXPECT_FALSE(fs::exists(tmp_ / "mem.zip"));
+}
+
+// ---- hostile folders ------------------------------------------------------------
+
+struct PlantedLinkCase {
+  const char* label;
+  // Runs the call on the source a.log, whose archive name a.log.zip is a link
+  // to the victim; returns its result.
+  bool (*call)(const fs::path& source);
+  bool expected;
+};
+
+class PlantedLinkTest : public ZipperTest, public testing::WithParamInterface<PlantedLinkCase> {};
+
+TEST_P(PlantedLinkTest, LinkAtTheArchiveNameIsNeverWrittenThrough) {
+  const PlantedLinkCase& c = GetParam();
+  writeFile(tmp_ / "victim", "precious");
+  const fs::path log = source("a.log", "log line\n");
+  fs::create_symlink(tmp_ / "victim", tmp_ / "a.log.zip");
+  EXPECT_EQ(c.call(log), c.expected);
+  EXPECT_EQ(readFile(tmp_ / "victim"), "precious");
+  if (c.expected) {
+    // The link was replaced by the archive itself.
+    EXPECT_FALSE(fs::is_symlink(tmp_ / "a.log.zip"));
+    EXPECT_EQ(pythonList(tmp_ / "a.log.zip").size(), 1u);
+  } else {
+    EXPECT_TRUE(fs::is_symlink(tmp_ / "a.log.zip"));
+    EXPECT_TRUE(fs::exists(log));
+  }
+}
+
+const PlantedLinkCase kPlantedLinks[] = {
+    {"OpenNew",
+     [](const fs::path& source) {
+       VNTZipper zipper((source.string() + ".zip").c_str(), false);
+       return zipper.addFileToZip(source.c_str()) && zipper.closeZip();
+     },
+     true},
+    {"OpenAppend",
+     [](const fs::path& source) {
+       VNTZipper zipper;
+       return zipper.openZip((source.string() + ".zip").c_str(), true);
+     },
+     false},
+    {"ZipFileAndDeleteOrig", [](const fs::path& source) { return VNTZipper::zipFileAndDeleteOrig(source.c_str()); },
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calls, PlantedLinkTest, testing::ValuesIn(kPlantedLinks),
+                         [](const testing::TestParamInfo<PlantedLinkCase>& i) { return std::string(i.param.label); });
+
+TEST_F(ZipperTest, SourcesThatAreNotOrdinaryFilesAreRefused) {
+  const fs::path fifo = tmp_ / "fifo.log";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path socketPath = tmp_ / "socket.log";
+  const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  const fs::path archive = tmp_ / "special.zip";
+  VNTZipper zipper(archive.c_str(), false);
+  for (const fs::path& special : {fs::path("/dev/zero"), fifo, socketPath}) {
+    EXPECT_FALSE(zipper.addFileToZip(special.c_str())) << special;
+    EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig(special.c_str())) << special;
+  }
+  ::close(s);
+  EXPECT_TRUE(zipper.closeZip());
+  EXPECT_EQ(pythonList(archive).size(), 0u);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_socket(socketPath));
+  EXPECT_FALSE(fs::exists(fifo.string() + ".zip"));
+}
+
+TEST_F(ZipperTest, FailedZipFileAndDeleteOrigLeavesYesterdaysArchiveAndTheSource) {
+  const std::string data = randomBytes(300000, 7);
+  const fs::path log = source("logs/a.log", data);
+  writeFile(tmp_ / "logs/a.log.zip", "yesterday's archive");
+  // The archive cannot grow past 100 KB: writing it fails part-way. Staged in
+  // a child so that the limit cannot touch the other tests.
+  pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {100000, 100000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::_exit(VNTZipper::zipFileAndDeleteOrig(log.c_str()) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a failed run was reported as success";
+  EXPECT_EQ(snapshot(tmp_ / "logs"),
+            (std::map<std::string, std::string>{{"a.log", data}, {"a.log.zip", "yesterday's archive"}}));
+}
+
+// ---- names that travel ---------------------------------------------------------------
+
+struct SourceNameCase {
+  const char* label;
+  const char* name;
+  bool added;
+};
+
+class SourceNameTest : public ZipperTest, public testing::WithParamInterface<SourceNameCase> {};
+
+TEST_P(SourceNameTest, NameIsStoredSoThatOtherReadersSeeItOrTheSourceIsRefused) {
+  const SourceNameCase& c = GetParam();
+  const fs::path path = source(c.name, "data");
+  const fs::path archive = tmp_ / "names.zip";
+  VNTZipper zipper(archive.c_str(), false);
+  EXPECT_EQ(zipper.addFileToZip(path.c_str()), c.added);
+  ASSERT_TRUE(zipper.closeZip());
+  const std::vector<Entry> entries = pythonList(archive);
+  if (!c.added) {
+    EXPECT_TRUE(entries.empty());
+    return;
+  }
+  // Python's zipfile decodes a name as UTF-8 only when flag bit 11 says so.
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, c.name);
+  // Info-ZIP writes it out under the same name.
+  ASSERT_EQ(run("cd '" + tmp_.path().string() + "' && mkdir x && cd x && unzip -q ../names.zip"), 0);
+  EXPECT_EQ(readFile(tmp_ / "x" / c.name), "data");
+}
+
+const SourceNameCase kSourceNames[] = {
+    {"Ascii", "plain.txt", true},
+    {"Utf8", "r\xC3\xA9sum\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.txt", true},
+    {"ColonNotADrive", "ab:c.txt", true},
+    {"Backslash", "..\\evil.txt", false},
+    {"BackslashInside", "a\\b.txt", false},
+    {"DriveLike", "C:evil.txt", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, SourceNameTest, testing::ValuesIn(kSourceNames),
+                         [](const testing::TestParamInfo<SourceNameCase>& i) { return std::string(i.param.label); });
+
+TEST_F(ZipperTest, MoreThan65535EntriesReadBackInInfoZip) {
+  const fs::path one = source("one.txt", "1");
+  const fs::path archive = tmp_ / "many.zip";
+  VNTZipper zipper(archive.c_str(), false);
+  for (int i = 0; i < 65600; ++i) ASSERT_TRUE(zipper.addFileToZip(one.c_str())) << i;
+  ASSERT_TRUE(zipper.closeZip());
+  EXPECT_EQ(run("unzip -tq '" + archive.string() + "' > /dev/null"), 0) << "Info-ZIP refuses the archive";
+  VNTUnzipper unzipper(archive.c_str());
+  EXPECT_EQ(unzipper.getFileCount(), 65600u);
 }
 
 }  // namespace

@@ -35,13 +35,17 @@ int list(const char* archive) {
   if (!unzipper.openZip(archive)) return 1;
   const unsigned count = unzipper.getFileCount();
   std::printf("%u entries\n", count);
-  for (unsigned i = 0; i < count; ++i) {
+  // One walk from the first entry to the last: looking each entry up by its
+  // index would start from the first entry every time.
+  unsigned listed = 0;
+  for (bool more = count > 0 && unzipper.gotoFirstFile(nullptr); more; more = unzipper.gotoNextFile(nullptr)) {
     UZ_FileInfo info;
-    if (!unzipper.getFileInfo(i, info)) return 1;
+    if (!unzipper.getFileInfo(info)) return 1;
+    ++listed;
     std::printf("%10lu %10lu  method %lu  %s%s\n", info.uncompressedSize, info.compressedSize,
                 info.compressionMethod, info.fileName, info.isFolder ? "  (folder)" : "");
   }
-  return 0;
+  return listed == count ? 0 : 1;
 }
 
 int printNames(const VNTSmrPtr<VNTValSlist<VNTString>>& names) {

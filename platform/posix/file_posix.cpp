@@ -92,10 +92,11 @@ File& File::operator=(File&& other) noexcept {
 }
 
 Win32Error File::open(const std::string& path, FileAccess access, FileShare share,
-                      FileDisposition disposition) {
+                      FileDisposition disposition, FileLinks links) {
   close();
   if (path.empty()) return fail(kErrorPathNotFound);
-  const int base = accessFlags(access);
+  // openRetrying opens without waiting and then restores blocking reads and writes.
+  const int base = accessFlags(access) | (links == FileLinks::noFollow ? O_NOFOLLOW : 0);
   const mode_t mode = 0666;  // narrowed by the umask
   int fd = -1;
   switch (disposition) {
@@ -174,6 +175,39 @@ Win32Error File::write(const void* buffer, std::size_t size, std::size_t& bytesW
     bytesWritten += static_cast<std::size_t>(n);
   }
   return succeed();
+}
+
+Win32Error File::readAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& bytesRead) {
+  bytesRead = 0;
+  if (fd_ < 0) return fail(kErrorInvalidHandle);
+  ssize_t n;
+  do {
+    n = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return fail(errorFromErrno(errno));
+  bytesRead = static_cast<std::size_t>(n);
+  return succeed();
+}
+
+Win32Error File::writeAt(std::uint64_t offset, const void* buffer, std::size_t size) {
+  if (fd_ < 0) return fail(kErrorInvalidHandle);
+  const char* p = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pwrite(fd_, p + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errorFromErrno(errno));
+    }
+    if (n == 0) return fail(kErrorDiskFull);
+    done += static_cast<std::size_t>(n);
+  }
+  return succeed();
+}
+
+bool File::isRegularFile() const {
+  struct stat st;
+  return fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 Win32Error File::seek(std::int64_t offset, SeekOrigin origin, std::uint64_t* newPosition) {

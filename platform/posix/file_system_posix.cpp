@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -33,6 +34,14 @@ bool pathExists(const std::string& path) { return !path.empty() && ::access(path
 Win32Error createDirectory(const std::string& path) {
   if (path.empty()) return report(kErrorPathNotFound);
   if (::mkdir(path.c_str(), 0777) != 0) return report(errorFromErrnoForPath(errno, path));
+  return report(kErrorSuccess);
+}
+
+Win32Error moveFileReplacing(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    const int err = errno;
+    return report(err == EISDIR || err == ENOTEMPTY ? kErrorAccessDenied : errorFromErrnoForPath(err, to));
+  }
   return report(kErrorSuccess);
 }
 

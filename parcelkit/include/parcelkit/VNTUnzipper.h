@@ -7,11 +7,15 @@
 // platform's separator; inside entry names '\' separates too.
 //
 // Extraction is confined to the target folder: an entry whose name is absolute,
-// starts with a drive designator or has a ".." element is refused and logged.
-// Only stored (0) and deflated (8) entries without encryption are extracted;
-// others fail before anything is written. A CRC mismatch fails the entry. Paths
-// longer than 259 characters fail cleanly. A failed extraction keeps what was
-// written before the failure.
+// starts with a drive designator or has a ".." element is refused and logged,
+// and no folder below the target is entered through a link (the target itself
+// may be one). Only stored (0) and deflated (8) entries without encryption are
+// extracted; others fail before anything is written. Each file is written under
+// a temporary name and takes its name only with exactly its declared length and
+// its CRC, so a failed entry keeps an older file of that name. An archive whose
+// entries share data is refused before anything is written. Entries of 4 GiB
+// and more (zip64) are read. Paths longer than 259 characters fail cleanly. A
+// failed extraction keeps the entries written before the failure.
 //
 // Copies share one archive handle and one entry cursor; the archive is closed
 // when the last copy closes it or is destroyed. One unzipper and its copies

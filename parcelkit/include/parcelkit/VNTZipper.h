@@ -35,31 +35,37 @@ class PARCELKIT_API VNTZipper {
   VNTZipper& operator=(const VNTZipper& other);
   ~VNTZipper();
 
-  // Gives up any archive held, then creates `archive` (replacing a file of that
-  // name), or with `append` writes a new archive after the bytes of an existing
-  // file; append to a missing file creates it. The entries already in that file
-  // are not part of the new archive's directory. False for an empty text, for a
-  // file that another holder keeps without sharing, or when the file cannot be
+  // Gives up any archive held, then starts a new archive that takes the name
+  // `archive` at closeZip, replacing a file or link of that name (never
+  // writing through a link); until then an older file of that name stays as it
+  // is. With `append` it writes a new archive after the bytes of an existing
+  // ordinary file instead (a link or anything else there: false); append to a
+  // missing file starts a new archive. The entries already in that file are not
+  // part of the new archive's directory. False for an empty text, for a file
+  // that another holder keeps without sharing, or when the file cannot be
   // created.
   bool openZip(VNTString archive, bool append);
-  // Writes the central directory and closes; false only when that fails.
-  // Closing a closed zipper returns true.
+  // Writes the central directory and closes, then gives a new archive its
+  // name; false when either fails (a new archive is then removed and the name
+  // keeps what it held). Closing a closed zipper returns true.
   bool closeZip();
 
-  // Adds the file at `path` as one entry named by its last path element.
+  // Adds the file at `path` as one entry named by its last path element
+  // (UTF-8 names flagged as such; zip64 from 4 GiB less 16 MiB on).
   // False when no archive is open, when the name or extension part is longer
-  // than 255 characters, when the file cannot be opened or is the archive
-  // being written, by any path or link (nothing is added then),
-  // or when reading or compressing fails (the entry then holds what was read).
+  // than 255 characters, when the name holds a backslash or starts with a
+  // drive-like "X:", when the file cannot be opened, is not an ordinary file
+  // or is the archive being written, by any path or link (nothing is added
+  // then), or when reading or compressing fails (the entry then holds what was
+  // read).
   bool addFileToZip(VNTString path);
   // Adds each non-empty path of the list in order, stopping at the first that
   // fails. False for a null list or one without a usable path.
   bool addFilesToZip(VNTSmrPtr<VNTValSlist<VNTString>> files);
 
   // Compresses `path` into `path` + ".zip" (created or replaced) and deletes
-  // the source when adding and closing both succeeded. On failure the source
-  // stays; a source that cannot be opened leaves an existing archive of that
-  // name alone, and an archive left incomplete by a later failure is removed.
+  // the source once the archive is complete under its name. On failure the
+  // source stays and an existing archive of that name is left as it was.
   static bool zipFileAndDeleteOrig(const VNTString& path);
 
  private:

@@ -34,6 +34,11 @@ enum class FileDisposition {
 
 enum class SeekOrigin { begin, current, end };
 
+// Whether a symbolic link at the last component of a path is followed when an
+// existing file is opened. With noFollow such a link gives
+// kErrorCantResolveFilename and nothing is opened.
+enum class FileLinks { follow, noFollow };
+
 // What tells one file from another, as the system's volume serial number and
 // file index do: two open files with equal identities are one file, whatever
 // paths or links led to them.
@@ -61,8 +66,9 @@ class File {
   // is kept and emptied: its mode, owner and other links stay, and a symbolic
   // link is followed; a file this process may not write fails with
   // kErrorAccessDenied and keeps its bytes. On failure `*this` stays closed.
+  // Opening never waits on a FIFO or device that has no writer or data yet.
   Win32Error open(const std::string& path, FileAccess access, FileShare share,
-                  FileDisposition disposition);
+                  FileDisposition disposition, FileLinks links = FileLinks::follow);
 
   bool isOpen() const noexcept { return fd_ >= 0; }
 
@@ -72,6 +78,13 @@ class File {
   // Writes all `size` bytes unless an error stops it; `bytesWritten` tells how
   // many reached the file. A short write is reported with its error number.
   Win32Error write(const void* buffer, std::size_t size, std::size_t& bytesWritten);
+
+  // Reads or writes at `offset` without moving the file position.
+  Win32Error readAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& bytesRead);
+  Win32Error writeAt(std::uint64_t offset, const void* buffer, std::size_t size);
+
+  // True for an ordinary file: not a folder, device, FIFO or socket.
+  bool isRegularFile() const;
 
   Win32Error seek(std::int64_t offset, SeekOrigin origin, std::uint64_t* newPosition = nullptr);
   Win32Error size(std::uint64_t& bytes) const;
@@ -84,6 +97,9 @@ class File {
   int nativeHandle() const noexcept { return fd_; }
 
  private:
+  friend class ConfinedFolder;  // creates files relative to an open folder
+  explicit File(int fd) noexcept : fd_(fd) {}
+
   int fd_ = -1;
 };
 

@@ -35,6 +35,11 @@ Win32Error createDirectory(const std::string& path);
 // Deletes a file (a link itself, never its target). A folder gives kErrorAccessDenied.
 Win32Error deleteFile(const std::string& path);
 
+// Gives the file `from` the name `to` in one step, replacing a file or link of
+// that name (a link itself, never its target). A folder at `to` gives
+// kErrorAccessDenied.
+Win32Error moveFileReplacing(const std::string& from, const std::string& to);
+
 // The absolute form of `path`, with "." and ".." elements resolved textually
 // against the current folder; links are not resolved and the path need not exist.
 Win32Error fullPathName(const std::string& path, std::string& fullPath);

@@ -1,0 +1,60 @@
+// A folder tree below one root folder, in which folders are entered and
+// created, and files written, without ever following a symbolic link.
+//
+// The root itself is named by the caller and may be a link. Every element
+// below it is entered from the descriptor of its parent, so a link planted
+// anywhere below the root, even while the work runs, cannot lead a write out
+// of the tree: a link where a folder is expected gives
+// kErrorCantResolveFilename.
+//
+// Files are written whole or not at all: a new file is made under a temporary
+// name in its folder and takes its real name only by replaceFile, which
+// renames it over whatever held that name (a link there is replaced, never
+// followed). Relative paths use this platform's separator; "." elements are
+// skipped and ".." elements refused with kErrorBadPathname.
+#pragma once
+
+#include <string>
+
+#include "platform/file.h"
+#include "platform/win32_error.h"
+
+namespace platform {
+
+class ConfinedFolder {
+ public:
+  ConfinedFolder() = default;
+  ~ConfinedFolder();
+  ConfinedFolder(const ConfinedFolder&) = delete;
+  ConfinedFolder& operator=(const ConfinedFolder&) = delete;
+
+  // Opens the root folder, following a link there (the caller chose it).
+  Win32Error open(const std::string& root);
+  bool isOpen() const noexcept { return root_ >= 0; }
+  void close();
+
+  // Enters the folder at `relative` below the root, creating each missing
+  // element; an empty text is the root itself. The folder entered last is
+  // kept, so that the files of one folder do not walk the tree again.
+  Win32Error makeFolders(const std::string& relative);
+
+  // Creates an empty file for writing under a new temporary name in the
+  // folder that makeFolders entered last, held without sharing. `temporary`
+  // receives the name to pass to replaceFile or removeFile.
+  Win32Error createTemporary(const std::string& baseName, File& file, std::string& temporary);
+
+  // Gives the temporary file the name `baseName` in the same folder. A folder
+  // of that name gives kErrorAccessDenied, and a file that another holder
+  // keeps without sharing kErrorSharingViolation; the temporary then stays.
+  Win32Error replaceFile(const std::string& temporary, const std::string& baseName);
+
+  // Removes a name (a temporary file) from the folder entered last.
+  Win32Error removeFile(const std::string& name);
+
+ private:
+  int root_ = -1;
+  int current_ = -1;          // the folder entered last, or -1 for the root
+  std::string currentPath_;   // its relative path
+};
+
+}  // namespace platform

@@ -1,0 +1,157 @@
+// ConfinedFolder on POSIX: openat(2)/mkdirat(2) with O_NOFOLLOW from the root's
+// descriptor, temporary files by O_EXCL and renameat(2).
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/confined_folder.h"
+
+namespace platform {
+namespace {
+
+Win32Error fail(Win32Error code) {
+  setLastError(code);
+  return code;
+}
+
+int openDirectoryAt(int parent, const char* name) {
+  int fd;
+  do {
+    fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Enters (creating when missing) one element below `parent`.
+Win32Error enterAt(int parent, const std::string& name, int& fd) {
+  if (name == "..") return kErrorBadPathname;
+  fd = openDirectoryAt(parent, name.c_str());
+  if (fd < 0 && errno == ENOENT) {
+    if (::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) return errorFromErrno(errno);
+    fd = openDirectoryAt(parent, name.c_str());
+  }
+  if (fd >= 0) return kErrorSuccess;
+  // A link, or a file where a folder should be.
+  if (errno == ELOOP || errno == ENOTDIR) return kErrorCantResolveFilename;
+  return errorFromErrno(errno);
+}
+
+}  // namespace
+
+ConfinedFolder::~ConfinedFolder() { close(); }
+
+void ConfinedFolder::close() {
+  if (current_ >= 0) ::close(current_);
+  if (root_ >= 0) ::close(root_);
+  current_ = root_ = -1;
+  currentPath_.clear();
+}
+
+Win32Error ConfinedFolder::open(const std::string& root) {
+  close();
+  int fd;
+  do {
+    fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return fail(errorFromErrnoForPath(errno, root));
+  root_ = fd;
+  setLastError(kErrorSuccess);
+  return kErrorSuccess;
+}
+
+Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
+  if (root_ < 0) return fail(kErrorInvalidHandle);
+  if (relative == currentPath_) return kErrorSuccess;
+  if (current_ >= 0) ::close(current_);
+  current_ = -1;
+  currentPath_.clear();
+  int at = root_;
+  std::string::size_type start = 0;
+  while (start < relative.size()) {
+    std::string::size_type end = relative.find('/', start);
+    if (end == std::string::npos) end = relative.size();
+    if (end > start && relative.compare(start, end - start, ".") != 0) {
+      int next = -1;
+      Win32Error entered = enterAt(at, relative.substr(start, end - start), next);
+      if (at != root_) ::close(at);
+      if (entered != kErrorSuccess) return fail(entered);
+      at = next;
+    }
+    start = end + 1;
+  }
+  if (at != root_) current_ = at;
+  currentPath_ = relative;
+  return kErrorSuccess;
+}
+
+Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& file, std::string& temporary) {
+  file.close();
+  if (root_ < 0) return fail(kErrorInvalidHandle);
+  const int folder = current_ >= 0 ? current_ : root_;
+  static std::atomic<unsigned> counter{0};
+  const long pid = static_cast<long>(::getpid());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, ".%ld.%u.part", pid, counter++);
+    // Kept short enough for the folder's name limit whatever the base name.
+    temporary = "." + baseName.substr(0, 200) + suffix;
+    int fd;
+    do {
+      fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return fail(errorFromErrno(errno));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      ::unlinkat(folder, temporary.c_str(), 0);
+      return fail(kErrorSharingViolation);
+    }
+    file = File(fd);
+    return kErrorSuccess;
+  }
+  return fail(kErrorFileExists);
+}
+
+Win32Error ConfinedFolder::replaceFile(const std::string& temporary, const std::string& baseName) {
+  if (root_ < 0) return fail(kErrorInvalidHandle);
+  const int folder = current_ >= 0 ? current_ : root_;
+  // What holds the name now: a folder is never replaced, and a file held
+  // without sharing elsewhere keeps its name, as the system's create does.
+  int fd;
+  do {
+    fd = ::openat(folder, baseName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) {
+    struct stat st;
+    Win32Error refused = kErrorSuccess;
+    if (::fstat(fd, &st) == 0) {
+      if (S_ISDIR(st.st_mode)) {
+        refused = kErrorAccessDenied;
+      } else if (S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        refused = kErrorSharingViolation;
+      }
+    }
+    ::close(fd);
+    if (refused != kErrorSuccess) return fail(refused);
+  }
+  if (::renameat(folder, temporary.c_str(), folder, baseName.c_str()) != 0) {
+    return fail(errno == EISDIR || errno == ENOTEMPTY ? kErrorAccessDenied : errorFromErrno(errno));
+  }
+  setLastError(kErrorSuccess);
+  return kErrorSuccess;
+}
+
+Win32Error ConfinedFolder::removeFile(const std::string& name) {
+  if (root_ < 0) return fail(kErrorInvalidHandle);
+  const int folder = current_ >= 0 ? current_ : root_;
+  if (::unlinkat(folder, name.c_str(), 0) != 0) return fail(errorFromErrno(errno));
+  setLastError(kErrorSuccess);
+  return kErrorSuccess;
+}
+
+}  // namespace platform
