@@ -100,6 +100,11 @@ struct ThreadCache {
   FreeBlock* last;   // the oldest, so the whole cache joins the shared list without a walk
   unsigned count;
   CacheState state;
+#if defined(_WIN32)
+  // Windows (mingw) releases emulated thread-local storage before the destructors of other
+  // thread-local objects run, so there the cache hands itself back from its own destructor.
+  ~ThreadCache();
+#endif
 };
 // Initial-exec: the cache is reached at a fixed offset from the thread pointer instead of through a
 // call to __tls_get_addr on every allocation. Its 24 bytes come from static TLS; glibc keeps a
@@ -152,14 +157,29 @@ void pushBatch(FreeBlock* first, FreeBlock* last, unsigned count) {
   shared.list.first = first;
 }
 
-void handBack() {
-  if (cache.count != 0) pushBatch(cache.first, cache.last, cache.count);
-  cache.first = cache.last = nullptr;
-  cache.count = 0;
+void handBack(ThreadCache& c) {
+  if (c.count != 0) pushBatch(c.first, c.last, c.count);
+  c.first = c.last = nullptr;
+  c.count = 0;
 }
+
+void handBack() { handBack(cache); }
 
 // A thread's cache goes back to the shared list when the thread ends; later deletions on that
 // thread (by other thread-exit code) go straight to the shared list.
+#if defined(_WIN32)
+ThreadCache::~ThreadCache() {
+  handBack(*this);
+  state = kHandedBack;
+}
+
+inline bool cacheUsable() {
+  if (cache.state == kInUse) return true;
+  if (cache.state == kHandedBack) return false;
+  cache.state = kInUse;
+  return true;
+}
+#else
 struct CacheHandBack {
   ~CacheHandBack() {
     handBack();
@@ -176,6 +196,7 @@ inline bool cacheUsable() {
   cache.state = kInUse;
   return true;
 }
+#endif
 
 // Moves the top batch of the shared list into the empty cache.
 void refill() {
