@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the suite needs to build, test, benchmark and demo.
 # Idempotent: only packages that are missing are installed.
+# With --windows, also the mingw-w64 cross toolchain and Wine for the Windows tree; Wine's
+# 32-bit half needs the i386 architecture, added first (it may upgrade some amd64 packages,
+# so this runs before anything is built).
 set -euo pipefail
+windows=false
+[ "${1:-}" = "--windows" ] && windows=true
 
 packages=(
   # build
@@ -20,6 +25,15 @@ packages=(
   dpkg-dev file groff-base mandoc
 )
 
+if $windows; then
+  packages+=(g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev wine wine32:i386)
+fi
+
+if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+if $windows && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $SUDO dpkg --add-architecture i386
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -33,7 +47,6 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "install-deps: installing ${missing[*]}"
-if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -3,7 +3,7 @@
 # then the extra stages in scripts/test.d (thread-sanitizer build, bounded fuzzing, packaging).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --windows
 
 jobs=$(nproc)
 build=build/asan

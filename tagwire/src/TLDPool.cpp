@@ -13,6 +13,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/static_lock.h"
+
 #include "TLDInternals.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -68,12 +70,11 @@ inline void* takenOut(FreeBlock* block, FreeBlock** next) {
   return block;
 }
 
-// The shared list. Constant-initialized (std::mutex has a constexpr constructor) and never
-// destroyed, so nodes created or deleted by other libraries' static constructors and destructors
+// The shared list. Constant-initialized (the lock too) and never destroyed, so nodes created or deleted by other libraries' static constructors and destructors
 // still find it.
 struct SharedList {
   FreeBlock* first;
-  std::mutex mutex;
+  platform::StaticLock mutex;
 };
 union SharedListStorage {
   constexpr SharedListStorage() : list{nullptr, {}} {}
@@ -99,11 +100,16 @@ struct ThreadCache {
   FreeBlock* last;   // the oldest, so the whole cache joins the shared list without a walk
   unsigned count;
   CacheState state;
+#if defined(_WIN32)
+  // Windows (mingw) releases emulated thread-local storage before the destructors of other
+  // thread-local objects run, so there the cache hands itself back from its own destructor.
+  ~ThreadCache();
+#endif
 };
 // Initial-exec: the cache is reached at a fixed offset from the thread pointer instead of through a
 // call to __tls_get_addr on every allocation. Its 24 bytes come from static TLS; glibc keeps a
 // reserve of it for libraries that use this model, so loading with dlopen works too.
-#if defined(__GNUC__)
+#if defined(__GNUC__) && !defined(_WIN32)
 __attribute__((tls_model("initial-exec")))
 #endif
 thread_local ThreadCache cache;
@@ -146,19 +152,34 @@ inline void setBatch(FreeBlock* first, BatchHead batch) {
 // Puts the batch first..last of count blocks on top of the shared list.
 void pushBatch(FreeBlock* first, FreeBlock* last, unsigned count) {
   setBatch(first, {last, count});
-  std::lock_guard<std::mutex> lock(shared.list.mutex);
+  std::lock_guard<platform::StaticLock> lock(shared.list.mutex);
   setNext(last, shared.list.first);
   shared.list.first = first;
 }
 
-void handBack() {
-  if (cache.count != 0) pushBatch(cache.first, cache.last, cache.count);
-  cache.first = cache.last = nullptr;
-  cache.count = 0;
+void handBack(ThreadCache& c) {
+  if (c.count != 0) pushBatch(c.first, c.last, c.count);
+  c.first = c.last = nullptr;
+  c.count = 0;
 }
+
+void handBack() { handBack(cache); }
 
 // A thread's cache goes back to the shared list when the thread ends; later deletions on that
 // thread (by other thread-exit code) go straight to the shared list.
+#if defined(_WIN32)
+ThreadCache::~ThreadCache() {
+  handBack(*this);
+  state = kHandedBack;
+}
+
+inline bool cacheUsable() {
+  if (cache.state == kInUse) return true;
+  if (cache.state == kHandedBack) return false;
+  cache.state = kInUse;
+  return true;
+}
+#else
 struct CacheHandBack {
   ~CacheHandBack() {
     handBack();
@@ -175,13 +196,14 @@ inline bool cacheUsable() {
   cache.state = kInUse;
   return true;
 }
+#endif
 
 // Moves the top batch of the shared list into the empty cache.
 void refill() {
   FreeBlock* first;
   BatchHead batch;
   {
-    std::lock_guard<std::mutex> lock(shared.list.mutex);
+    std::lock_guard<platform::StaticLock> lock(shared.list.mutex);
     first = shared.list.first;
     if (first == nullptr) return;
     batch = batchOf(first);
@@ -195,7 +217,7 @@ void refill() {
 
 // One block from or to the shared list, for a thread whose cache is handed back.
 void* popOneShared() {
-  std::lock_guard<std::mutex> lock(shared.list.mutex);
+  std::lock_guard<platform::StaticLock> lock(shared.list.mutex);
   FreeBlock* first = shared.list.first;
   if (first == nullptr) return nullptr;
   const BatchHead batch = batchOf(first);

@@ -135,7 +135,8 @@ TEST_P(GetTLDFromDataTest, OnlyReferencesAreFollowed) {
   }
 
   // Owned data of the size of an address is data, not an address.
-  TLD owned(1, 0x0102030405060708ULL, 0);
+  unsigned char addressSized[sizeof(TLD*)] = {1, 2, 3, 4};
+  TLD owned(1, static_cast<unsigned>(sizeof addressSized), addressSized, 1);
   ASSERT_EQ(owned.GetLength(), sizeof(TLD*));
   EXPECT_EQ(reported([&] { owned.GetTLDFromData(0); }),
             throwing() ? TLD::TLD_ERROR_NOT_REFERENCE : TLD::TLD_ERROR_NONE);

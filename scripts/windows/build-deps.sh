@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the third-party libraries of the Windows tree from Debian's own sources and
+# installs them under one prefix, reused by later runs:
+#   GoogleTest from the googletest package's /usr/src/googletest,
+#   minizip from contrib/minizip of zlib's Debian source package.
+# The sources come through a private apt configuration (its own deb-src list, lists
+# and cache), so the machine's apt setup is left as it is.
+# Usage: build-deps.sh [prefix]   (default: build/win32-deps; SUITE_WIN_DEPS also names it)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+prefix=${1:-${SUITE_WIN_DEPS:-$repo/build/win32-deps}}
+work=$prefix/src
+toolchain=$repo/cmake/toolchains/i686-w64-mingw32.cmake
+zlib_version=1:1.2.13.dfsg-1   # the release's version: the security archive serves no zlib source
+stamp=$prefix/.built-zlib-${zlib_version#*:}-gtest
+
+if [ -e "$stamp" ]; then
+  echo "build-deps: cached in $prefix"
+  exit 0
+fi
+mkdir -p "$work"
+
+# A deb-src line for the archive and suite that /etc/apt already uses.
+apt_root=$work/apt
+mkdir -p "$apt_root/etc/parts" "$apt_root/lists/partial" "$apt_root/cache/archives/partial"
+uri= suite=
+if [ -r /etc/apt/sources.list.d/debian.sources ]; then
+  uri=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
+  suite=$(awk '/^Suites:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
+fi
+if [ -z "$uri" ] && [ -r /etc/apt/sources.list ]; then
+  read -r uri suite < <(awk '$1 == "deb" && $0 !~ /security/ {print $2, $3; exit}' /etc/apt/sources.list)
+fi
+[ -n "$uri" ] || { echo "build-deps: no Debian archive found in /etc/apt" >&2; exit 1; }
+echo "deb-src $uri $suite main" > "$apt_root/etc/sources.list"
+apt_opts=(-o "Dir::Etc::SourceList=$apt_root/etc/sources.list" -o "Dir::Etc::SourceParts=$apt_root/etc/parts"
+          -o "Dir::State::Lists=$apt_root/lists" -o "Dir::Cache=$apt_root/cache")
+apt-get "${apt_opts[@]}" update -qq
+(cd "$work" && apt-get "${apt_opts[@]}" source --download-only -qq "zlib=$zlib_version" 2>/dev/null)
+rm -rf "$work/zlib"
+dpkg-source -x "$work"/zlib_*.dsc "$work/zlib" >/dev/null
+
+# minizip, static, on the mingw zlib (libz-mingw-w64-dev).
+cp "$here/minizip/CMakeLists.txt" "$work/zlib/contrib/minizip/"
+cmake -S "$work/zlib/contrib/minizip" -B "$work/build-minizip" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+cmake --build "$work/build-minizip"
+cmake --install "$work/build-minizip" >/dev/null
+
+# GoogleTest, static, from the googletest package's sources.
+cmake -S /usr/src/googletest -B "$work/build-gtest" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -Dgtest_disable_pthreads=OFF -DBUILD_GMOCK=ON >/dev/null
+cmake --build "$work/build-gtest"
+cmake --install "$work/build-gtest" >/dev/null
+
+touch "$stamp"
+echo "build-deps: installed in $prefix"

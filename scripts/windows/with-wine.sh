@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs a command (typically ctest) with one Wine session kept up around it:
+#   with-wine.sh PREFIX_DIR command [args...]
+# The prefix is private to the caller. Its session processes are started here, detached
+# from the command's pipes (otherwise they inherit CTest's output pipe and CTest waits
+# for them), and one persistent wineserver serves every program until the command ends;
+# then that prefix's server, and only it, is shut down.
+set -euo pipefail
+prefix=$1; shift
+mkdir -p "$prefix"
+export WINEPREFIX=$(cd "$prefix" && pwd)
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEARCH=${WINEARCH:-win32}
+# Without a display Wine must not try to open one.
+unset DISPLAY
+
+setsid wineboot -i </dev/null >/dev/null 2>&1 || true
+setsid wineserver -p </dev/null >/dev/null 2>&1 &
+# wineserver -p returns once the server is up; let a waiting client finish first.
+wait $! 2>/dev/null || true
+status=0
+"$@" || status=$?
+wineserver -k >/dev/null 2>&1 || true
+exit "$status"
