@@ -9,6 +9,7 @@
 # usage: parcelkit/bench/unzip_benchmark.sh [RUNS]   (default 5)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+bench=$PWD/parcelkit/bench
 runs=${1:-5}
 build=build/release
 work=$PWD/build/bench-parcelkit
@@ -29,8 +30,9 @@ cd "$work"
 # Every extraction must give the same tree as Info-ZIP before it is timed.
 rm -rf ref out && unzip -q -o bundle.zip -d ref && "$pk" --quiet extract bundle.zip out && diff -r ref out
 rm -rf ref out
-RUNS="$runs" PK="$pk" CEILING="$ceiling" python3 - <<'PY'
-import os, resource, shutil, statistics, subprocess, time
+PYTHONPATH="$bench" RUNS="$runs" PK="$pk" CEILING="$ceiling" python3 - <<'PY'
+import os, shutil, statistics
+from interleaved_rounds import interleaved_rounds
 pk, ceiling = os.environ["PK"], os.environ["CEILING"]
 commands = {
     "parcelkit": [pk, "--quiet", "extract", "bundle.zip", "out"],
@@ -38,23 +40,7 @@ commands = {
     "bsdtar": ["sh", "-c", "mkdir -p out && exec bsdtar -xf bundle.zip -C out"],
     "inflate-only": ["sh", "-c", f"exec {ceiling} bundle.zip > /dev/null"],
 }
-def once(argv):
-    shutil.rmtree("out", ignore_errors=True)
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    start = time.monotonic()
-    subprocess.run(argv, check=True)
-    wall = time.monotonic() - start
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-for argv in commands.values():  # warm-up
-    once(argv)
-wall = {k: [] for k in commands}
-cpu = {k: [] for k in commands}
-for _ in range(int(os.environ["RUNS"])):
-    for k, argv in commands.items():
-        w, c = once(argv)
-        wall[k].append(w)
-        cpu[k].append(c)
+wall, cpu = interleaved_rounds(commands, int(os.environ["RUNS"]), lambda: shutil.rmtree("out", ignore_errors=True))
 shutil.rmtree("out", ignore_errors=True)
 mw = {k: statistics.median(v) for k, v in wall.items()}
 mc = {k: statistics.median(v) for k, v in cpu.items()}

@@ -9,6 +9,7 @@
 # usage: parcelkit/bench/zip_benchmark.sh [RUNS]   (default 5)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+bench=$PWD/parcelkit/bench
 runs=${1:-5}
 build=build/release
 work=$PWD/build/bench-parcelkit
@@ -45,31 +46,15 @@ rm -rf zip-out
 # machine falls on all of them alike; wall and CPU (user + system) time of
 # each run are kept, and the medians reported.
 cd corpus
-RUNS="$runs" PK="$pk" SIZES="$sizes" python3 - <<'PY'
-import os, resource, statistics, subprocess, time
+PYTHONPATH="$bench" RUNS="$runs" PK="$pk" SIZES="$sizes" python3 - <<'PY'
+import os, statistics
+from interleaved_rounds import interleaved_rounds
 commands = {
     "parcelkit": [os.environ["PK"], "../zip-bench.zip", "../zip-files.lst"],
     "zip": ["sh", "-c", "zip -q -6 -j ../zip-bench.zip -@ < ../zip-files.lst"],
     "bsdtar": ["bsdtar", "--format", "zip", "-s", "|.*/||", "-cf", "../zip-bench.zip", "-T", "../zip-files.lst"],
 }
-def once(argv):
-    if os.path.exists("../zip-bench.zip"):
-        os.remove("../zip-bench.zip")
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    start = time.monotonic()
-    subprocess.run(argv, check=True)
-    wall = time.monotonic() - start
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-for argv in commands.values():  # warm-up
-    once(argv)
-wall = {k: [] for k in commands}
-cpu = {k: [] for k in commands}
-for _ in range(int(os.environ["RUNS"])):
-    for k, argv in commands.items():
-        w, c = once(argv)
-        wall[k].append(w)
-        cpu[k].append(c)
+wall, cpu = interleaved_rounds(commands, int(os.environ["RUNS"]), lambda: os.path.exists("../zip-bench.zip") and os.remove("../zip-bench.zip"))
 os.remove("../zip-bench.zip")
 mw = {k: statistics.median(v) for k, v in wall.items()}
 mc = {k: statistics.median(v) for k, v in cpu.items()}
