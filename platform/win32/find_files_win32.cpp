@@ -13,15 +13,18 @@ Win32Error listFolderNames(const std::string& folder, std::vector<std::string>& 
   const HANDLE search = FindFirstFileW(widen(folder + "\\*").c_str(), &data);
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    // The folder of a search is always "the path": a missing one is 3, never 2.
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_DIRECTORY ? kErrorPathNotFound : error;
+    // The folder of a search is always "the path": one that is missing, or a file, is 3
+    // (the system answers 2, 267 or 123 for these).
+    const DWORD attributes = GetFileAttributesW(widen(folder).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return kErrorPathNotFound;
+    return Win32Error{error};
   }
   do {
     names.push_back(narrow(data.cFileName));
   } while (FindNextFileW(search, &data));
   const DWORD error = GetLastError();
   FindClose(search);
-  return error == ERROR_NO_MORE_FILES ? kErrorSuccess : error;
+  return error == ERROR_NO_MORE_FILES ? kErrorSuccess : Win32Error{error};
 }
 
 }  // namespace platform
