@@ -125,7 +125,7 @@ bool VNTUnzipper::setOutputFolder(VNTString folder) {
   std::uint32_t attributes = 0;
   if (static_cast<char*>(folder) != nullptr &&
       platform::fileAttributes(folder.data(), attributes) == platform::kErrorSuccess &&
-      !(attributes & platform::FILE_ATTRIBUTE_DIRECTORY)) {
+      !(attributes & platform::kFileAttributeDirectory)) {
     return false;
   }
   std::strncpy(_outputFolder, folder.data(), kMaxPath);

@@ -15,7 +15,7 @@ bool VNTUnzipper::createFolder(VNTString folderArg) {
   const std::string folder = folderArg.str();
   std::uint32_t attributes = 0;
   if (platform::fileAttributes(folder, attributes) == kErrorSuccess) {
-    return (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return (attributes & platform::kFileAttributeDirectory) != 0;
   }
   std::string copy = folder;
   if (copy.size() > 1 && copy.back() == kPathSeparator) copy.pop_back();
@@ -29,7 +29,7 @@ bool VNTUnzipper::createFolder(VNTString folderArg) {
   if (created == platform::kErrorAlreadyExists) {
     // Made by someone else meanwhile: fine as long as it is a folder.
     return platform::fileAttributes(folder, attributes) == kErrorSuccess &&
-           (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) != 0;
+           (attributes & platform::kFileAttributeDirectory) != 0;
   }
   return created == kErrorSuccess;
 }

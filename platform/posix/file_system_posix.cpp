@@ -20,9 +20,9 @@ Win32Error fileAttributes(const std::string& path, std::uint32_t& attributes) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return reportError(errorFromErrnoForPath(errno, path));
   std::uint32_t a = 0;
-  if (S_ISDIR(st.st_mode)) a |= FILE_ATTRIBUTE_DIRECTORY;
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) a |= FILE_ATTRIBUTE_READONLY;
-  attributes = a ? a : FILE_ATTRIBUTE_NORMAL;
+  if (S_ISDIR(st.st_mode)) a |= kFileAttributeDirectory;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) a |= kFileAttributeReadOnly;
+  attributes = a ? a : kFileAttributeNormal;
   return reportError(kErrorSuccess);
 }
 
