@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "native_file.h"
 #include "platform/fault_injection.h"
 #include "platform/confined_folder.h"
 
@@ -110,7 +111,7 @@ Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& fi
       ::unlinkat(folder, temporary.c_str(), 0);
       return reportError(kErrorSharingViolation);
     }
-    file = File(fd);
+    file = NativeFile::adopt(fd);
     return kErrorSuccess;
   }
   return reportError(kErrorFileExists);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "native_file.h"
 #include "platform/fault_injection.h"
 #include "platform/file_times.h"
 
@@ -52,7 +53,7 @@ Win32Error getFileTimes(const File& file, FileTime* creation, FileTime* lastAcce
   if (!file.isOpen()) return reportError(kErrorInvalidHandle);
   struct statx sx;
   unsigned mask = STATX_ATIME | STATX_MTIME | (creation ? STATX_BTIME : 0u);
-  if (::statx(file.nativeHandle(), "", AT_EMPTY_PATH, mask, &sx) != 0) return reportError(errorFromErrno(errno));
+  if (::statx(static_cast<int>(NativeFile::handle(file)), "", AT_EMPTY_PATH, mask, &sx) != 0) return reportError(errorFromErrno(errno));
   if (creation && !(sx.stx_mask & STATX_BTIME)) return reportError(kErrorNotSupported);
   auto convert = [](const struct statx_timestamp& s) {
     return fileTimeFromUnix(s.tv_sec, s.tv_nsec);
@@ -73,7 +74,7 @@ Win32Error setFileTimes(const File& file, const FileTime* creation, const FileTi
   times[1].tv_nsec = UTIME_OMIT;
   if (lastAccess) times[0] = toTimespec(*lastAccess);
   if (lastWrite) times[1] = toTimespec(*lastWrite);
-  if (::futimens(file.nativeHandle(), times) != 0) return reportError(errorFromErrno(errno));
+  if (::futimens(static_cast<int>(NativeFile::handle(file)), times) != 0) return reportError(errorFromErrno(errno));
   return reportError(kErrorSuccess);
 }
 
