@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/file_times.h"
+#include "suite_test/case_name.h"
 #include "suite_test/scoped_time_zone.h"
 
 namespace {
@@ -66,7 +67,9 @@ const ZoneCase kZones[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Zones, LocalToUtcTest, testing::ValuesIn(kZones),
-                         [](const testing::TestParamInfo<ZoneCase>& i) { return "zone" + std::to_string(i.index); });
+                         [](const testing::TestParamInfo<ZoneCase>& i) {
+                           return suite_test::caseName(i.param.tz) + "_Month" + std::to_string(i.param.m);
+                         });
 
 class FileTimesTest : public testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/find_files.h"
+#include "suite_test/case_name.h"
 
 namespace {
 
@@ -39,7 +40,9 @@ const MatchCase kMatches[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Patterns, WildcardTest, testing::ValuesIn(kMatches),
-                         [](const testing::TestParamInfo<MatchCase>& i) { return "case" + std::to_string(i.index); });
+                         [](const testing::TestParamInfo<MatchCase>& i) {
+                           return suite_test::caseName(i.param.pattern) + "_vs_" + suite_test::caseName(i.param.name);
+                         });
 
 class FileSearchTest : public testing::Test {
  protected:

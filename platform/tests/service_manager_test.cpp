@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/service_manager.h"
+#include "suite_test/case_name.h"
 #include "suite_test/files.h"
 
 extern char** environ;
@@ -350,6 +351,6 @@ INSTANTIATE_TEST_SUITE_P(Names, ServiceManagerBinaryNameTest,
                          testing::Values("plain.exe", "with blank.exe", "trailing blank ", "per%cent.exe",
                                          "per%%n.exe", "dollar$HOME.exe", "dollar${PATH}.exe", "semi;colon.exe",
                                          "hash#.exe", "utf8-\xc3\xa9.exe", "latin1-\xe9.exe", "star*.exe"),
-                         [](const auto& info) { return "Name" + std::to_string(info.index); });
+                         [](const auto& info) { return suite_test::caseName(info.param); });
 
 }  // namespace

@@ -26,6 +26,7 @@ TEST(VNTLogTest, RecordsReachTheSinkWithEveryField) {
 }
 
 struct JoinCase {
+  const char* label;
   const char* tag;
   const char* detail;
   const char* text;
@@ -39,14 +40,15 @@ TEST_P(VNTLogJoinTest, TextJoinsTagAndDetail) {
 }
 
 const JoinCase kJoins[] = {
-    {"NDU: Opening ", "/p/b.ndu", "NDU: Opening /p/b.ndu"},
-    {"NDU:  ", "Failed to open the zip file", "NDU:  Failed to open the zip file"},
-    {"NDU: folder does not exist or cannot be created", "/x", "NDU: folder does not exist or cannot be created /x"},
-    {"NDU: ", "", "NDU: "},
-    {"", "detail", "detail"},
+    {"TagEndsInBlank", "NDU: Opening ", "/p/b.ndu", "NDU: Opening /p/b.ndu"},
+    {"TagEndsInTwoBlanks", "NDU:  ", "Failed to open the zip file", "NDU:  Failed to open the zip file"},
+    {"TagWithoutBlank", "NDU: folder does not exist or cannot be created", "/x", "NDU: folder does not exist or cannot be created /x"},
+    {"EmptyDetail", "NDU: ", "", "NDU: "},
+    {"EmptyTag", "", "detail", "detail"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, VNTLogJoinTest, testing::ValuesIn(kJoins));
+INSTANTIATE_TEST_SUITE_P(Texts, VNTLogJoinTest, testing::ValuesIn(kJoins),
+                         [](const testing::TestParamInfo<JoinCase>& i) { return std::string(i.param.label); });
 
 TEST(VNTLogTest, DefaultSinkAppendsToTheFileTheEnvironmentNames) {
   const std::filesystem::path file =
