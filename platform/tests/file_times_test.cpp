@@ -9,6 +9,7 @@
 
 #include "platform/file_times.h"
 #include "suite_test/case_name.h"
+#include "suite_test/files.h"
 #include "suite_test/scoped_time_zone.h"
 
 namespace {
@@ -73,12 +74,9 @@ INSTANTIATE_TEST_SUITE_P(Zones, LocalToUtcTest, testing::ValuesIn(kZones),
 
 class FileTimesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    path_ = (fs::temp_directory_path() / ("platform-times-" + std::to_string(::getpid()))).string();
-    std::ofstream(path_) << "x";
-  }
-  void TearDown() override { fs::remove(path_); }
-  std::string path_;
+  void SetUp() override { suite_test::writeFile(path_, "x"); }
+  suite_test::ScratchFolder scratch_{"platform-times"};
+  const std::string path_ = (scratch_ / "file").string();
 };
 
 TEST_F(FileTimesTest, SetsWhatItIsGivenAndKeepsTheRest) {

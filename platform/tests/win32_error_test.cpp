@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/win32_error.h"
+#include "suite_test/files.h"
 
 namespace {
 
@@ -48,11 +49,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ErrnoMappingTest,
                          });
 
 TEST(Win32ErrorTest, MissingFileAndMissingFolderAreTold) {
-  auto dir = std::filesystem::temp_directory_path() / ("w32err-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const suite_test::ScratchFolder dir("w32err");
   EXPECT_EQ(errorFromErrnoForPath(ENOENT, (dir / "absent.txt").string()), kErrorFileNotFound);
   EXPECT_EQ(errorFromErrnoForPath(ENOENT, (dir / "nofolder" / "absent.txt").string()), kErrorPathNotFound);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Win32ErrorTest, LastErrorIsPerThread) {
