@@ -173,7 +173,9 @@ TEST_F(ServiceManagerTest, EachFailedStepLeavesNothingAndCanBeRetried) {
       }
       EXPECT_FALSE(service.isOpen());
       EXPECT_FALSE(fs::exists(units_ / "Vantora_Agent.service"));
-      if (fs::exists(wants)) EXPECT_TRUE(folderEntries(wants).empty());
+      if (fs::exists(wants)) {
+        EXPECT_TRUE(folderEntries(wants).empty());
+      }
       ASSERT_EQ(manager.createService(agentConfig(agent_), service), kErrorSuccess);
       EXPECT_EQ(fs::read_symlink(wants / "Vantora_Agent.service"), units_ / "Vantora_Agent.service");
     }

@@ -80,7 +80,9 @@ TEST_P(InstallerStepFaultTest, EndsWithTheErrorAndLeavesARepairableState) {
   // Nothing but, at most, the folder of enabling links, and no link in it.
   const std::set<std::string> left = suite_test::folderEntries(units_);
   EXPECT_TRUE(left.empty() || left == std::set<std::string>{kWants}) << left.size() << " entries left";
-  if (left.count(kWants)) EXPECT_TRUE(suite_test::folderEntries(units_ / kWants).empty());
+  if (left.count(kWants)) {
+    EXPECT_TRUE(suite_test::folderEntries(units_ / kWants).empty());
+  }
 
   suite_test::RunOptions options;
   options.setEnvironment = {{"VANTORA_UNIT_DIR", units_.string()}};
