@@ -238,6 +238,7 @@ Win32Error RegistryKey::setValue(const std::string& name, std::uint32_t type, co
   std::string temp = folder_ + "/.tmp.XXXXXX";
   std::vector<char> tempName(temp.begin(), temp.end());
   tempName.push_back('\0');
+  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
   int fd = ::mkstemp(tempName.data());
   if (fd < 0) return reportError(errorFromErrno(errno));
   // Readable by everyone, as a key of this hive is; the rename then makes it visible.

@@ -18,6 +18,7 @@ using platform_test::dosTime;
 using platform_test::FileTimesTest;
 
 struct ZoneCase {
+  const char* label;
   const char* tz;
   int y, m, d, h;
   std::int64_t offsetSeconds;  // UTC minus local
@@ -38,15 +39,15 @@ TEST_P(LocalToUtcTest, UsesTheOffsetInForceAtThatMoment) {
 }
 
 const ZoneCase kZones[] = {
-    {"UTC0", 2021, 7, 1, 12, 0},
-    {"EST5EDT,M3.2.0,M11.1.0", 2021, 1, 15, 12, 5 * 3600},
-    {"EST5EDT,M3.2.0,M11.1.0", 2021, 7, 15, 12, 4 * 3600},
-    {"CET-1CEST,M3.5.0,M10.5.0/3", 2021, 7, 15, 12, -2 * 3600},
-    {"IST-5:30", 2021, 3, 3, 3, -(5 * 3600 + 1800)},
+    {"Utc", "UTC0", 2021, 7, 1, 12, 0},
+    {"EasternStandard", "EST5EDT,M3.2.0,M11.1.0", 2021, 1, 15, 12, 5 * 3600},
+    {"EasternDaylight", "EST5EDT,M3.2.0,M11.1.0", 2021, 7, 15, 12, 4 * 3600},
+    {"CentralEuropeanSummer", "CET-1CEST,M3.5.0,M10.5.0/3", 2021, 7, 15, 12, -2 * 3600},
+    {"IndiaHalfHour", "IST-5:30", 2021, 3, 3, 3, -(5 * 3600 + 1800)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Zones, LocalToUtcTest, testing::ValuesIn(kZones),
-                         [](const testing::TestParamInfo<ZoneCase>& i) { return "zone" + std::to_string(i.index); });
+                         [](const testing::TestParamInfo<ZoneCase>& i) { return std::string(i.param.label); });
 
 TEST_F(FileTimesTest, CreationTimeIsRefusedNotFaked) {
   File f;
