@@ -236,7 +236,6 @@ struct WriteFault {
   std::optional<std::string> fileAfter;    // nullopt: the file must not exist
   UINT boxId;                              // 0: the system's text for the error, with the path
   unsigned boxFlags;
-  bool successSaidFirst = false;           // the file is closed after the success box
 };
 void PrintTo(const WriteFault& c, std::ostream* os) { *os << c.label; }
 
@@ -253,11 +252,11 @@ const WriteFault kWriteFaults[] = {
     {"CreateSecondWriteFails", platform::FaultOperation::fileWrite, 2, platform::kErrorDiskFull, false, kDefaultBlock,
      0, MB_OK | MB_ICONEXCLAMATION},
     {"CreateCloseFails", platform::FaultOperation::fileClose, 1, platform::kErrorWriteFault, false, kCreated, 0,
-     MB_OK | MB_ICONEXCLAMATION, true},
+     MB_OK | MB_ICONEXCLAMATION},
     {"ExistingWriteTooLarge", platform::FaultOperation::fileWrite, 1, platform::kErrorFileTooLarge, true,
      kDefaultBlock, 0, MB_OK | MB_ICONEXCLAMATION},
     {"ExistingCloseFails", platform::FaultOperation::fileClose, 1, platform::kErrorDiskFull, true, kCreated, 0,
-     MB_OK | MB_ICONEXCLAMATION, true},
+     MB_OK | MB_ICONEXCLAMATION},
 };
 
 class WriteFaultTest : public RosterSeedTest, public testing::WithParamInterface<WriteFault> {};
@@ -278,10 +277,8 @@ TEST_P(WriteFaultTest, DialogStaysAndNothingIsStored) {
 
   std::vector<std::string> texts;
   for (const auto& box : host_.boxes()) texts.push_back(box.text);
-  ASSERT_EQ(host_.boxes().size(), c.successSaidFirst ? 2u : 1u) << testing::PrintToString(texts);
-  if (c.successSaidFirst) {
-    EXPECT_EQ(host_.boxes()[0].text, Text(IDS_CREATION_SUCCEEDED));
-  }
+  // One box, the failure's: success is never told before the file is safely closed.
+  ASSERT_EQ(host_.boxes().size(), 1u) << testing::PrintToString(texts);
   const auto& box = host_.boxes().back();
   EXPECT_EQ(box.flags, c.boxFlags);
   if (c.boxId != 0) {
