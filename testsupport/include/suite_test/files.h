@@ -19,7 +19,9 @@ inline std::string readFile(const std::filesystem::path& path) {
   return s.str();
 }
 
+// Writes `bytes` to `path`, creating the folders on the way.
 inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
