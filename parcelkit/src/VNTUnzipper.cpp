@@ -2,7 +2,6 @@
 #include "parcelkit/VNTUnzipper.h"
 
 #include <minizip/unzip.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +12,7 @@
 
 #include "ArchiveStream.h"
 #include "EmptyArchive.h"
+#include "EmptyText.h"
 #include "EntryPath.h"
 #include "EntryTime.h"
 #include "NduLog.h"
@@ -22,7 +22,7 @@
 #include "platform/confined_folder.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
-#include "EmptyText.h"
+#include "platform/text.h"
 
 using parcelkit::logNdu;
 
@@ -185,7 +185,7 @@ bool VNTUnzipper::seekExtension(const char* extension) {
     UZ_FileInfo info;
     if (!getFileInfo(info)) return false;
     std::string ext = parcelkit::extensionPart(info.fileName);
-    if (!ext.empty() && ::strcasecmp(ext.c_str() + 1, extension) == 0) return true;
+    if (!ext.empty() && platform::compareAsciiNoCase(ext.c_str() + 1, extension) == 0) return true;
     if (unzGoToNextFile(_state->archive->zip) != UNZ_OK) return false;
   }
 }
