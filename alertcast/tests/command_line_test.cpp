@@ -1,4 +1,5 @@
 #include "command_line.h"
+#include "suite_test/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(std::vector<std::string>{"dest", "-t"}, std::vector<std::string>{"dest", "-C"},
                     std::vector<std::string>{"dest", "garbage"},
                     std::vector<std::string>{"dest", "-h", "hostA", "-t"},
-                    std::vector<std::string>{"dest", "-h", "hostA", "--"}));
+                    std::vector<std::string>{"dest", "-h", "hostA", "--"}),
+    [](const testing::TestParamInfo<std::vector<std::string>>& i) {
+      std::string name;
+      for (const std::string& word : i.param) name += (name.empty() ? "" : "_") + suite_test::caseName(word);
+      return name;
+    });
 
 class MalformedOptionTest : public testing::TestWithParam<const char*> {};
 
@@ -110,7 +116,8 @@ TEST_P(MalformedOptionTest, IsRefusedWherever) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, MalformedOptionTest,
                          testing::Values("-C", "-cx", "--", "c-", "c", "-", "", "-a", "-T",
-                                         "/c", "-\xe3"));
+                                         "/c", "-\xe3"),
+                         [](const testing::TestParamInfo<const char*>& i) { return suite_test::caseName(i.param); });
 
 // Copied settings keep at most their buffer size less one; referenced ones are whole.
 TEST(CommandLineTest, OverLongCopiedValuesAreCutAtTheirBuffer) {

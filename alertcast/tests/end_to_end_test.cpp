@@ -20,10 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "suite_test/process.h"
 #include "trap_receiver.h"
 
 namespace alertcast_test {
 namespace {
+
+using ProgramRun = suite_test::RunResult;
+using suite_test::runProgram;
 
 constexpr const char kAlertcast[] = ALERTCAST_PATH;
 constexpr const char kSuccess[] = "SNMP Trap Send Status = Success\n";
@@ -130,8 +134,8 @@ TEST_P(DeliveredTrapTest, ReceiverDecodesTheEvent) {
   const std::uint32_t before = clockTicks();
   const ProgramRun run = runAlertcast(arguments);
   const std::uint32_t after = clockTicks();
-  EXPECT_EQ(run.out, kSuccess);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.standardOutput, kSuccess);
+  EXPECT_EQ(run.standardError, "");
   EXPECT_EQ(run.exitStatus, 0);
 
   const std::vector<ReceivedTrap> traps = receiver.waitForTraps(1);
@@ -196,12 +200,12 @@ TEST_P(RefusedTrapTest, PrintsItsOutcomeAndSendsNothing) {
   std::vector<std::string> arguments = c.options;
   arguments.insert(arguments.begin(), c.destination != nullptr ? c.destination : at(receiver));
   const ProgramRun run = runAlertcast(arguments);
-  EXPECT_EQ(run.out, c.out);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.standardOutput, c.out);
+  EXPECT_EQ(run.standardError, "");
   EXPECT_EQ(run.exitStatus, c.exitStatus);
 
   // A marker trap sent afterwards is the only one the receiver ever logs.
-  ASSERT_EQ(runAlertcast({at(receiver), "-e", "marker"}).out, kSuccess);
+  ASSERT_EQ(runAlertcast({at(receiver), "-e", "marker"}).standardOutput, kSuccess);
   const std::vector<ReceivedTrap> traps = receiver.waitForTraps(1);
   ASSERT_EQ(traps.size(), 1u);
   ASSERT_EQ(traps[0].bindings.size(), 5u);
@@ -215,8 +219,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedTrapTest, testing::ValuesIn(kRefused),
 
 TEST(AlertcastProgramTest, NoArgumentsPrintsUsage) {
   const ProgramRun run = runAlertcast({});
-  EXPECT_EQ(run.out, usage());
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.standardOutput, usage());
+  EXPECT_EQ(run.standardError, "");
   EXPECT_EQ(run.exitStatus, 0);
 }
 
@@ -250,7 +254,7 @@ bool insidePrivateNamespace(const std::string& test) {
   if (std::getenv(kNamespaceVariable) == nullptr) {
     const ProgramRun probe = runProgram({UNSHARE_PATH, "-n", "-u", "-m", "/bin/true"});
     if (probe.exitStatus != 0) {
-      [&] { GTEST_SKIP() << "private namespaces are unavailable here (unshare -n -u -m: " << probe.err << ")"; }();
+      [&] { GTEST_SKIP() << "private namespaces are unavailable here (unshare -n -u -m: " << probe.standardError << ")"; }();
       return false;
     }
     char self[PATH_MAX] = {};
@@ -258,8 +262,8 @@ bool insidePrivateNamespace(const std::string& test) {
     const ProgramRun inner = runProgram({UNSHARE_PATH, "-n", "-u", "-m", "/usr/bin/env",
                                          std::string(kNamespaceVariable) + "=1", self,
                                          "--gtest_filter=" + test});
-    EXPECT_EQ(inner.exitStatus, 0) << inner.out << inner.err;
-    EXPECT_NE(inner.out.find("[  PASSED  ] 1 test."), std::string::npos) << inner.out;
+    EXPECT_EQ(inner.exitStatus, 0) << inner.standardOutput << inner.standardError;
+    EXPECT_NE(inner.standardOutput.find("[  PASSED  ] 1 test."), std::string::npos) << inner.standardOutput;
     return false;
   }
   EXPECT_TRUE(bringLoopbackUp());
@@ -283,8 +287,8 @@ TEST(UnresolvableNameTest, DestinationInsidePrivateNamespace) {
   if (!insidePrivateNamespace("UnresolvableNameTest.DestinationInsidePrivateNamespace")) return;
   for (const std::string name : {"no-such-host.invalid", "no-such-host.invalid:1162"}) {
     const ProgramRun run = runAlertcast({name, "-e", "x"});
-    EXPECT_EQ(run.out, "Invalid Address or DNS Name, " + name + "\n");
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.standardOutput, "Invalid Address or DNS Name, " + name + "\n");
+    EXPECT_EQ(run.standardError, "");
     EXPECT_EQ(run.exitStatus, 0);
   }
 }
@@ -322,8 +326,8 @@ TEST_P(LocalHostSourceTest, AgentAddressInsidePrivateNamespace) {
   std::vector<std::string> arguments = c.options;
   arguments.insert(arguments.begin(), at(receiver));
   const ProgramRun run = runAlertcast(arguments);
-  EXPECT_EQ(run.out, kSuccess);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.standardOutput, kSuccess);
+  EXPECT_EQ(run.standardError, "");
   const std::vector<ReceivedTrap> traps = receiver.waitForTraps(1);
   ASSERT_EQ(traps.size(), 1u);
   EXPECT_EQ(traps[0].agentAddress, c.agentAddress) << traps[0].line;
@@ -364,12 +368,12 @@ TEST_P(RefusedSocketTest, SessionCreateFailIsPrintedAndNothingIsSent) {
        "set startup-with-shell off", "-ex", "catch syscall socket", "-ex", "run", "-ex", "continue", "-ex",
        "set $rax = -" + std::to_string(c.error), "-ex", "continue", "--args", kAlertcast, at(receiver),
        "-e", "refused"});
-  EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out << run.err;
-  EXPECT_NE(run.out.find("exited normally"), std::string::npos) << run.out;  // status 0
-  EXPECT_EQ(run.out.find("Trap Send Status"), std::string::npos) << run.out;
+  EXPECT_NE(run.standardOutput.find(c.out), std::string::npos) << run.standardOutput << run.standardError;
+  EXPECT_NE(run.standardOutput.find("exited normally"), std::string::npos) << run.standardOutput;  // status 0
+  EXPECT_EQ(run.standardOutput.find("Trap Send Status"), std::string::npos) << run.standardOutput;
 
   // A marker trap sent afterwards is the only one the receiver ever logs.
-  ASSERT_EQ(runAlertcast({at(receiver), "-e", "marker"}).out, kSuccess);
+  ASSERT_EQ(runAlertcast({at(receiver), "-e", "marker"}).standardOutput, kSuccess);
   const std::vector<ReceivedTrap> traps = receiver.waitForTraps(1);
   ASSERT_EQ(traps.size(), 1u);
   ASSERT_EQ(traps[0].bindings.size(), 5u);

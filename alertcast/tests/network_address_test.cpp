@@ -1,4 +1,5 @@
 #include "network_address.h"
+#include "suite_test/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"127.0.0.1:", std::nullopt, 0},
                     SplitCase{"127.0.0.1:16x", std::nullopt, 0},
                     SplitCase{":162", std::nullopt, 0}, SplitCase{"::1", std::nullopt, 0},
-                    SplitCase{"[::1]", std::nullopt, 0}, SplitCase{"", std::nullopt, 0}));
+                    SplitCase{"[::1]", std::nullopt, 0}, SplitCase{"", std::nullopt, 0}),
+    [](const testing::TestParamInfo<SplitCase>& i) { return suite_test::caseName(i.param.text); });
 
 // Literal addresses are never handed to the resolver, so these cases send nothing anywhere.
 struct DestinationCase {
@@ -75,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DestinationCase{"::1", Endpoint::Family::IPv6, 162},
                     DestinationCase{"[::1]", Endpoint::Family::IPv6, 162},
                     DestinationCase{"::1/1162", Endpoint::Family::IPv6, 1162},
-                    DestinationCase{"[::1]:1162", Endpoint::Family::IPv6, 1162}));
+                    DestinationCase{"[::1]:1162", Endpoint::Family::IPv6, 1162}),
+    [](const testing::TestParamInfo<DestinationCase>& i) { return suite_test::caseName(i.param.text); });
 
 TEST(SourceAddressTest, TakesIPv4OnlyAndNeverAnEmptyText) {
   EXPECT_EQ(resolveIpv4Address("192.0.2.20"), (Ipv4Address{192, 0, 2, 20}));

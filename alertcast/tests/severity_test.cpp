@@ -1,4 +1,5 @@
 #include "severity.h"
+#include "suite_test/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ const SeverityCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, SeverityTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<SeverityCase>& info) {
-                           return "Case" + std::to_string(info.index);
+                           return info.param.severity ? suite_test::caseName(info.param.severity) : "NoSeverity";
                          });
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "trap_composer.h"
+#include "suite_test/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OidCase{"1.3.6.1.4.1.32473", kEnterpriseOid},
                     OidCase{"1.3.4294967295", {1, 3, 4294967295u}}, OidCase{"1.3.4294967296", {}},
                     OidCase{"", {}}, OidCase{".", {}}, OidCase{"1..3", {}}, OidCase{"1.3.", {}},
-                    OidCase{"1.a", {}}));
+                    OidCase{"1.a", {}}),
+    [](const testing::TestParamInfo<OidCase>& i) { return suite_test::caseName(i.param.text); });
 
 // 2004-12-23 00:00:00 UTC is Unix time 1103760000.
 const TimePoint kEpoch = TimePoint(seconds(1103760000));

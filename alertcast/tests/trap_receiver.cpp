@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -12,7 +11,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -139,12 +137,6 @@ bool parseTrapLine(const std::string& line, ReceivedTrap& trap) {
 }
 
 TrapReceiver::TrapReceiver() {
-  char folder[] = "/tmp/alertcast-trapd-XXXXXX";
-  if (mkdtemp(folder) == nullptr) {
-    failure_ = "cannot create a temporary folder";
-    return;
-  }
-  folder_ = folder;
   std::ofstream(folder_ + "/trapd.conf") << "disableAuthorization yes\n";
   // A port can be taken between the probe and snmptrapd's bind; try a few.
   for (int attempt = 0; attempt < 3 && !running(); ++attempt) start();
@@ -203,10 +195,6 @@ TrapReceiver::~TrapReceiver() {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }
-  if (!folder_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
 }
 
 std::vector<ReceivedTrap> TrapReceiver::loggedTraps() const {
@@ -227,50 +215,6 @@ std::vector<ReceivedTrap> TrapReceiver::waitForTraps(std::size_t count) {
     traps = loggedTraps();
   }
   return traps;
-}
-
-ProgramRun runProgram(const std::vector<std::string>& argv) {
-  ProgramRun run;
-  int out[2];
-  int err[2];
-  if (pipe(out) != 0 || pipe(err) != 0) return run;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = ::open("/dev/null", O_RDONLY);
-    dup2(null, 0);
-    dup2(out[1], 1);
-    dup2(err[1], 2);
-    close(out[0]);
-    close(err[0]);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  close(out[1]);
-  close(err[1]);
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  std::string* sinks[2] = {&run.out, &run.err};
-  int open = 2;
-  while (open > 0 && poll(fds, 2, -1) > 0) {
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[4096];
-      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        sinks[i]->append(buffer, static_cast<std::size_t>(n));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
-    }
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
 }
 
 }  // namespace alertcast_test

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "suite_test/files.h"
+
 namespace alertcast_test {
 
 // One trap as snmptrapd decoded it.
@@ -52,20 +54,11 @@ class TrapReceiver {
   std::vector<ReceivedTrap> loggedTraps() const;
   bool start();
 
-  std::string folder_;
+  suite_test::ScratchFolder scratch_{"alertcast-trapd"};
+  const std::string folder_ = scratch_.path().string();
   std::uint16_t port_ = 0;
   pid_t pid_ = -1;
   std::string failure_;
 };
-
-// The result of running a program to completion.
-struct ProgramRun {
-  int exitStatus = -1;  // as a POSIX shell sees it; -1 if it did not exit normally
-  std::string out;
-  std::string err;
-};
-
-// Runs `argv` (argv[0] is the path) with no input and collects both output streams.
-ProgramRun runProgram(const std::vector<std::string>& argv);
 
 }  // namespace alertcast_test

@@ -2,7 +2,6 @@
 #include "parcelkit/VNTUnzipper.h"
 
 #include <minizip/unzip.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +12,7 @@
 
 #include "ArchiveStream.h"
 #include "EmptyArchive.h"
+#include "EmptyText.h"
 #include "EntryPath.h"
 #include "EntryTime.h"
 #include "NduLog.h"
@@ -22,6 +22,7 @@
 #include "platform/confined_folder.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
+#include "platform/text.h"
 
 using parcelkit::logNdu;
 
@@ -66,29 +67,35 @@ struct VNTUnzipperArchive {
   bool walking = false;
 };
 
-VNTUnzipper::VNTUnzipper() { _outputFolder[0] = '\0'; }
+// The share of the open archive and the output folder of one unzipper.
+struct VNTUnzipperState {
+  std::shared_ptr<VNTUnzipperArchive> archive;
+  char outputFolder[261] = {};
+};
+
+VNTUnzipper::VNTUnzipper() : _state(new VNTUnzipperState) {}
 
 VNTUnzipper::VNTUnzipper(VNTString archive) : VNTUnzipper() { openZip(archive); }
 
-VNTUnzipper::VNTUnzipper(const VNTUnzipper& other) : _archive(other._archive) {
-  std::memcpy(_outputFolder, other._outputFolder, sizeof _outputFolder);
-}
+VNTUnzipper::VNTUnzipper(const VNTUnzipper& other) : _state(new VNTUnzipperState(*other._state)) {}
 
 VNTUnzipper& VNTUnzipper::operator=(const VNTUnzipper& other) {
   if (this != &other) {
-    _archive = other._archive;
-    std::memcpy(_outputFolder, other._outputFolder, sizeof _outputFolder);
+    *_state = *other._state;
   }
   return *this;
 }
 
-VNTUnzipper::~VNTUnzipper() { closeZip(); }
+VNTUnzipper::~VNTUnzipper() {
+  closeZip();
+  delete _state;
+}
 
-bool VNTUnzipper::isOpen() const { return _archive != nullptr; }
+bool VNTUnzipper::isOpen() const { return _state->archive != nullptr; }
 
 bool VNTUnzipper::openZip(VNTString archive) {
   closeZip();
-  if (static_cast<char*>(archive) == nullptr || archive.length() == 0) return false;
+  if (parcelkit::isEmpty(archive)) return false;
   std::string full;
   if (platform::fullPathName(archive.data(), full) != platform::kErrorSuccess || full.size() > kMaxPath) {
     logNdu("NDU: ", "GetFullPathName() returned error");
@@ -106,18 +113,18 @@ bool VNTUnzipper::openZip(VNTString archive) {
     logNdu("NDU: ", VNTString("unzOpen failed for") + full.c_str());
     return false;
   }
-  _archive = std::move(opened);
+  _state->archive = std::move(opened);
   std::string folder = parcelkit::withoutExtension(full);
-  std::memcpy(_outputFolder, folder.c_str(), folder.size() + 1);
+  std::memcpy(_state->outputFolder, folder.c_str(), folder.size() + 1);
   return true;
 }
 
 bool VNTUnzipper::closeZip() {
-  _outputFolder[0] = '\0';
-  if (!_archive) return false;
+  _state->outputFolder[0] = '\0';
+  if (!_state->archive) return false;
   // Copies share the archive: only the last holder closes it.
-  bool closed = _archive.use_count() > 1 || _archive->close();
-  _archive.reset();
+  bool closed = _state->archive.use_count() > 1 || _state->archive->close();
+  _state->archive.reset();
   return closed;
 }
 
@@ -125,32 +132,33 @@ bool VNTUnzipper::setOutputFolder(VNTString folder) {
   std::uint32_t attributes = 0;
   if (static_cast<char*>(folder) != nullptr &&
       platform::fileAttributes(folder.data(), attributes) == platform::kErrorSuccess &&
-      !(attributes & platform::FILE_ATTRIBUTE_DIRECTORY)) {
+      !(attributes & platform::kFileAttributeDirectory)) {
     return false;
   }
-  std::strncpy(_outputFolder, folder.data(), kMaxPath);
-  _outputFolder[kMaxPath] = '\0';
+  std::strncpy(_state->outputFolder, folder.data(), kMaxPath);
+  _state->outputFolder[kMaxPath] = '\0';
   return createFolder(folder);
 }
 
 unsigned VNTUnzipper::getFileCount() {
-  if (!isOpen() || !_archive->zip) return 0;
+  if (!isOpen() || !_state->archive->zip) return 0;
   unz_global_info64 info;
-  if (unzGetGlobalInfo64(_archive->zip, &info) != UNZ_OK) return 0;
+  if (unzGetGlobalInfo64(_state->archive->zip, &info) != UNZ_OK) return 0;
   return static_cast<unsigned>(info.number_entry);
 }
 
 bool VNTUnzipper::getFileInfo(UZ_FileInfo& info) {
   if (!isOpen()) return false;
   std::memset(&info, 0, sizeof info);
-  if (!_archive->zip) return false;
+  if (!_state->archive->zip) return false;
   unz_file_info64 entry;
   // Buffers one short of the record's arrays, so a name or comment at the limit
   // keeps the terminator that the zeroing put there.
-  if (unzGetCurrentFileInfo64(_archive->zip, &entry, info.fileName, 260, nullptr, 0, info.comment, 255) != UNZ_OK) {
+  if (unzGetCurrentFileInfo64(_state->archive->zip, &entry, info.fileName, sizeof info.fileName - 1, nullptr, 0, info.comment,
+                              sizeof info.comment - 1) != UNZ_OK) {
     return false;
   }
-  parcelkit::applyZip64Sizes(_archive->zip, entry);
+  parcelkit::applyZip64Sizes(_state->archive->zip, entry);
   info.version = entry.version;
   info.versionNeeded = entry.version_needed;
   info.flag = entry.flag;
@@ -177,37 +185,37 @@ bool VNTUnzipper::seekExtension(const char* extension) {
     UZ_FileInfo info;
     if (!getFileInfo(info)) return false;
     std::string ext = parcelkit::extensionPart(info.fileName);
-    if (!ext.empty() && ::strcasecmp(ext.c_str() + 1, extension) == 0) return true;
-    if (unzGoToNextFile(_archive->zip) != UNZ_OK) return false;
+    if (!ext.empty() && platform::compareAsciiNoCase(ext.c_str() + 1, extension) == 0) return true;
+    if (unzGoToNextFile(_state->archive->zip) != UNZ_OK) return false;
   }
 }
 
 bool VNTUnzipper::gotoFirstFile(const char* extension) {
-  if (!isOpen() || !_archive->zip) return false;
-  if (unzGoToFirstFile(_archive->zip) != UNZ_OK) return false;
+  if (!isOpen() || !_state->archive->zip) return false;
+  if (unzGoToFirstFile(_state->archive->zip) != UNZ_OK) return false;
   if (!extension || !*extension) return true;
   return seekExtension(extension);
 }
 
 bool VNTUnzipper::gotoNextFile(const char* extension) {
-  if (!isOpen() || !_archive->zip) return false;
-  if (unzGoToNextFile(_archive->zip) != UNZ_OK) return false;
+  if (!isOpen() || !_state->archive->zip) return false;
+  if (unzGoToNextFile(_state->archive->zip) != UNZ_OK) return false;
   if (!extension || !*extension) return true;
   return seekExtension(extension);
 }
 
 bool VNTUnzipper::gotoFile(unsigned index) {
   if (!isOpen() || index >= getFileCount()) return false;
-  if (unzGoToFirstFile(_archive->zip) != UNZ_OK) return false;
+  if (unzGoToFirstFile(_state->archive->zip) != UNZ_OK) return false;
   for (unsigned i = 0; i < index; ++i) {
-    if (unzGoToNextFile(_archive->zip) != UNZ_OK) return false;
+    if (unzGoToNextFile(_state->archive->zip) != UNZ_OK) return false;
   }
   return true;
 }
 
 bool VNTUnzipper::unzip(bool flatten) {
   if (!isOpen()) return false;
-  return unzipTo(VNTString(_outputFolder), flatten);
+  return unzipTo(VNTString(_state->outputFolder), flatten);
 }
 
 bool VNTUnzipper::unzip(VNTString archive, VNTString folder, bool flatten) {
@@ -260,7 +268,7 @@ bool VNTUnzipper::unzipTo(VNTString folder, bool flatten) {
     logNdu("NDU: ", "The bundle zip file is empty");
     return false;
   }
-  if (entriesOverlap(_archive->zip)) {
+  if (entriesOverlap(_state->archive->zip)) {
     logNdu("NDU: ", "Overlapping entries: the archive is refused");
     return false;
   }
@@ -275,13 +283,13 @@ bool VNTUnzipper::unzipTo(VNTString folder, bool flatten) {
       archive.walking = false;
       archive.target.close();
     }
-  } walk{*_archive};
-  if (_archive->target.open(folder.str()) != platform::kErrorSuccess) {
+  } walk{*_state->archive};
+  if (_state->archive->target.open(folder.str()) != platform::kErrorSuccess) {
     logNdu("NDU: folder does not exist or cannot be created", folder);
     return false;
   }
-  _archive->targetPath = folder.str();
-  _archive->walking = true;
+  _state->archive->targetPath = folder.str();
+  _state->archive->walking = true;
   unsigned extracted = 0;
   for (;;) {
     if (!unzipFile(folder, flatten)) {
@@ -302,7 +310,7 @@ bool VNTUnzipper::unzipTo(VNTString folder, bool flatten) {
 
 bool VNTUnzipper::unzipFile(VNTString folderArg, bool flatten) {
   if (!isOpen()) return false;
-  const VNTString folder = static_cast<char*>(folderArg) == nullptr ? VNTString(_outputFolder) : folderArg;
+  const VNTString folder = static_cast<char*>(folderArg) == nullptr ? VNTString(_state->outputFolder) : folderArg;
   if (!createFolder(folder)) {
     logNdu("NDU: Cannot created folder ", folder);
     return false;
@@ -355,7 +363,7 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
   // from the folder's descriptor, element by element.
   platform::ConfinedFolder own;
   platform::ConfinedFolder& tree =
-      _archive->walking && _archive->targetPath == folder.str() ? _archive->target : own;
+      _state->archive->walking && _state->archive->targetPath == folder.str() ? _state->archive->target : own;
   if (!tree.isOpen() && tree.open(folder.str()) != platform::kErrorSuccess) return false;
   std::string relativeFolder, base;
   splitRelative(name, relativeFolder, base);
@@ -373,7 +381,7 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
   }
 
   unz_file_info64 entry;
-  unzFile zip = _archive->zip;
+  unzFile zip = _state->archive->zip;
   if (unzGetCurrentFileInfo64(zip, &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
     logNdu("NDU: ", VNTString("Read error in ") + name.c_str());
     return false;
@@ -387,7 +395,7 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
     logNdu("NDU: ", VNTString("Read error in ") + name.c_str());
     return false;
   }
-  parcelkit::RawEntryReader reader(_archive->stream->file(), unzGetCurrentFileZStreamPos64(zip),
+  parcelkit::RawEntryReader reader(_state->archive->stream->file(), unzGetCurrentFileZStreamPos64(zip),
                                    entry.compressed_size, method);
   // The data goes to a new file under a temporary name; it takes the entry's
   // name only when it is complete and intact, so a failure keeps the old file.

@@ -1,6 +1,7 @@
 // VNTUnzipper: folders, file paths and time stamps on disk.
 #include <string>
 
+#include "EmptyText.h"
 #include "EntryTime.h"
 #include "parcelkit/VNTUnzipper.h"
 #include "platform/file.h"
@@ -11,11 +12,11 @@ using platform::kErrorSuccess;
 using platform::kPathSeparator;
 
 bool VNTUnzipper::createFolder(VNTString folderArg) {
-  if (static_cast<char*>(folderArg) == nullptr || folderArg.length() == 0) return false;
+  if (parcelkit::isEmpty(folderArg)) return false;
   const std::string folder = folderArg.str();
   std::uint32_t attributes = 0;
   if (platform::fileAttributes(folder, attributes) == kErrorSuccess) {
-    return (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return (attributes & platform::kFileAttributeDirectory) != 0;
   }
   std::string copy = folder;
   if (copy.size() > 1 && copy.back() == kPathSeparator) copy.pop_back();
@@ -29,7 +30,7 @@ bool VNTUnzipper::createFolder(VNTString folderArg) {
   if (created == platform::kErrorAlreadyExists) {
     // Made by someone else meanwhile: fine as long as it is a folder.
     return platform::fileAttributes(folder, attributes) == kErrorSuccess &&
-           (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) != 0;
+           (attributes & platform::kFileAttributeDirectory) != 0;
   }
   return created == kErrorSuccess;
 }
@@ -41,26 +42,6 @@ bool VNTUnzipper::createFilePath(const char* path) {
   if (slash == std::string::npos) return false;
   return createFolder(slash == 0 ? std::string(1, kPathSeparator).c_str() : p.substr(0, slash).c_str());
 }
-
-namespace parcelkit {
-
-bool entryTimeToUtc(unsigned long dosDateTime, platform::FileTime& utc) {
-  platform::FileTime local;
-  return platform::dosDateTimeToFileTime(static_cast<std::uint16_t>(dosDateTime >> 16),
-                                         static_cast<std::uint16_t>(dosDateTime & 0xFFFF), local) == kErrorSuccess &&
-         platform::localFileTimeToFileTime(local, utc) == kErrorSuccess;
-}
-
-bool stampEntryTime(platform::File& file, unsigned long dosDateTime) {
-  platform::FileTime utc;
-  // A null last-access time leaves it as it is. The creation time is set only
-  // where the platform can set it; elsewhere the file system keeps its own.
-  return entryTimeToUtc(dosDateTime, utc) &&
-         platform::setFileTimes(file, platform::creationTimeSettable() ? &utc : nullptr, nullptr, &utc) ==
-             kErrorSuccess;
-}
-
-}  // namespace parcelkit
 
 bool VNTUnzipper::setFileModTime(const char* path, unsigned long dosDateTime) {
   if (!path) return false;

@@ -6,11 +6,12 @@
 #include "parcelkit/VNTUnzipper.h"
 #include "platform/file_system.h"
 #include "platform/find_files.h"
+#include "EmptyText.h"
 
 namespace {
 
 bool hasExtension(const VNTString& path, std::initializer_list<const char*> extensions) {
-  if (static_cast<char*>(path) == nullptr || path.length() == 0) return false;
+  if (parcelkit::isEmpty(path)) return false;
   const VNTString ext(parcelkit::extensionPart(path.str()));
   for (const char* candidate : extensions) {
     if (ext.compareTo(candidate, VNTString::exact) == 0) return true;
@@ -21,7 +22,7 @@ bool hasExtension(const VNTString& path, std::initializer_list<const char*> exte
 }  // namespace
 
 bool VNTUnzipper::deleteFile(VNTString path) {
-  if (static_cast<char*>(path) == nullptr || path.length() == 0) return false;
+  if (parcelkit::isEmpty(path)) return false;
   return platform::deleteFile(path.str()) == platform::kErrorSuccess;
 }
 

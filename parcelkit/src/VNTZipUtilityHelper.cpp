@@ -8,6 +8,7 @@
 #include "parcelkit/VNTUnzipper.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
+#include "EmptyText.h"
 
 VNTZipUtilityHelper::VNTZipUtilityHelper() = default;
 
@@ -18,7 +19,7 @@ VNTZipUtilityHelper& VNTZipUtilityHelper::operator=(const VNTZipUtilityHelper&) 
 VNTSmrPtr<VNTValSlist<VNTString>> VNTZipUtilityHelper::getPackageFileNames(VNTString& errorText, VNTString lstFile,
                                                                            unsigned& errorCode) {
   VNTSmrPtr<VNTValSlist<VNTString>> names(new VNTValSlist<VNTString>());
-  if (static_cast<char*>(lstFile) == nullptr || lstFile.length() == 0) {
+  if (parcelkit::isEmpty(lstFile)) {
     errorText = "'.lst' file is not specified.";
     errorCode = 0x5500;
     return names;
@@ -65,7 +66,7 @@ VNTString VNTZipUtilityHelper::getListFile(VNTString folder, VNTString& errorTex
 void VNTZipUtilityHelper::deleteLstFile(VNTString folder) { deleteFile(folder, "*.lst"); }
 
 void VNTZipUtilityHelper::deleteFile(VNTString folder, VNTString pattern) {
-  if (static_cast<char*>(folder) == nullptr || folder.length() == 0) return;
+  if (parcelkit::isEmpty(folder)) return;
   if (!parcelkit::endsWithSeparator(folder.str())) folder += platform::kPathSeparator;
   const std::string searched = (folder + pattern).str();
   // A pattern with folders of its own (sub/*.lst) searches below `folder`; the

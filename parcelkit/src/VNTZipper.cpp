@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "platform/file.h"
 #include "platform/file_system.h"
 #include "platform/file_times.h"
+#include "EmptyText.h"
 
 namespace {
 
@@ -34,8 +36,6 @@ constexpr uLong kUtf8NameFlag = 0x800;
 // Info-ZIP reads the names of entries made on FAT (host 0, minizip's default)
 // in the OEM code page even when bit 11 is set.
 constexpr uLong kMadeOnNtfs = (11u << 8) | 20u;
-
-bool isEmpty(const VNTString& text) { return static_cast<char*>(text) == nullptr || text.length() == 0; }
 
 // The stored name of a source: its last element. False when its name or
 // extension part (split at the last dot) exceeds 255 characters.
@@ -156,21 +156,26 @@ struct VNTZipperArchive {
   platform::FileIdentity identity;
 };
 
-VNTZipper::VNTZipper() = default;
+// The share of the open archive of one zipper.
+struct VNTZipperState {
+  std::shared_ptr<VNTZipperArchive> archive;
+};
 
-VNTZipper::VNTZipper(VNTString archive, bool append) {
-  if (!isEmpty(archive)) openZip(archive, append);
+VNTZipper::VNTZipper() : _state(new VNTZipperState) {}
+
+VNTZipper::VNTZipper(VNTString archive, bool append) : VNTZipper() {
+  if (!parcelkit::isEmpty(archive)) openZip(archive, append);
 }
 
-VNTZipper::VNTZipper(const VNTZipper& other) = default;
+VNTZipper::VNTZipper(const VNTZipper& other) : _state(new VNTZipperState(*other._state)) {}
 
 VNTZipper& VNTZipper::operator=(const VNTZipper& other) {
-  _archive = other._archive;
+  if (this != &other) *_state = *other._state;
   return *this;
 }
 
 // The last holder's share closes the archive.
-VNTZipper::~VNTZipper() = default;
+VNTZipper::~VNTZipper() { delete _state; }
 
 namespace {
 
@@ -193,8 +198,8 @@ platform::Win32Error createTemporaryBeside(const std::string& path, platform::Fi
 }  // namespace
 
 bool VNTZipper::openZip(VNTString archive, bool append) {
-  _archive.reset();
-  if (isEmpty(archive)) return false;
+  _state->archive.reset();
+  if (parcelkit::isEmpty(archive)) return false;
   const std::string path = archive.str();
   platform::File file;
   // Nothing is written through a link at the archive's name. Appending opens
@@ -229,19 +234,19 @@ bool VNTZipper::openZip(VNTString archive, bool append) {
     if (!opened->temporary.empty()) platform::deleteFile(opened->temporary);
     return false;
   }
-  _archive = std::move(opened);
+  _state->archive = std::move(opened);
   return true;
 }
 
 bool VNTZipper::closeZip() {
-  if (!_archive) return true;
-  const bool closed = _archive->close();
-  _archive.reset();
+  if (!_state->archive) return true;
+  const bool closed = _state->archive->close();
+  _state->archive.reset();
   return closed;
 }
 
 bool VNTZipper::addFileToZip(VNTString path) {
-  if (!_archive || !_archive->zip) return false;
+  if (!_state->archive || !_state->archive->zip) return false;
   std::string name;
   if (!entryNameOf(path.str(), name) || readsAsPathElsewhere(name)) return false;
 
@@ -253,14 +258,14 @@ bool VNTZipper::addFileToZip(VNTString path) {
   // Devices, FIFOs and sockets have no end, or none that comes.
   if (!source.isRegularFile()) return false;
   platform::FileIdentity identity;
-  if (source.identity(identity) == platform::kErrorSuccess && identity == _archive->identity) return false;
+  if (source.identity(identity) == platform::kErrorSuccess && identity == _state->archive->identity) return false;
   std::uint64_t size = 0;
   if (source.size(size) != platform::kErrorSuccess) return false;
-  if (!_archive->block) _archive->block.reset(new (std::nothrow) char[kBlockSize]);
-  if (!_archive->block) return false;
+  if (!_state->archive->block) _state->archive->block.reset(new (std::nothrow) char[kBlockSize]);
+  if (!_state->archive->block) return false;
   const zip_fileinfo info = entryInfoOf(source);
   const bool utf8 = isUtf8BeyondAscii(name);
-  zipFile zip = _archive->zip;
+  zipFile zip = _state->archive->zip;
   if (zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                               Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
                               utf8 ? kMadeOnNtfs : 0, utf8 ? kUtf8NameFlag : 0,
@@ -269,7 +274,7 @@ bool VNTZipper::addFileToZip(VNTString path) {
     zipCloseFileInZip(zip);
     return false;
   }
-  char* block = _archive->block.get();
+  char* block = _state->archive->block.get();
   bool ok = true;
   for (;;) {
     std::size_t got = 0;
@@ -287,7 +292,7 @@ bool VNTZipper::addFileToZip(VNTString path) {
   // Closing the entry writes its sizes and CRC; it fails, for one, when the
   // data outgrew what the entry's fields can hold.
   if (zipCloseFileInZip(zip) == ZIP_OK) {
-    ++_archive->entries;  // in the directory now
+    ++_state->archive->entries;  // in the directory now
   } else {
     ok = false;
   }
@@ -300,7 +305,7 @@ bool VNTZipper::addFilesToZip(VNTSmrPtr<VNTValSlist<VNTString>> files) {
   VNTValSlist<VNTString>::Cursor cursor(*files);
   while (cursor.next()) {
     const VNTString& path = cursor.value();
-    if (isEmpty(path)) continue;
+    if (parcelkit::isEmpty(path)) continue;
     if (!addFileToZip(path)) return false;
     added = true;
   }
@@ -311,7 +316,7 @@ bool VNTZipper::zipFileAndDeleteOrig(const VNTString& path) {
   try {
     // A source that cannot be read is found out before anything is written.
     platform::File source;
-    if (isEmpty(path) || source.open(path.str(), platform::FileAccess::read, platform::FileShare::readWrite,
+    if (parcelkit::isEmpty(path) || source.open(path.str(), platform::FileAccess::read, platform::FileShare::readWrite,
                                      platform::FileDisposition::openExisting) != platform::kErrorSuccess ||
         !source.isRegularFile()) {
       return false;
@@ -322,7 +327,7 @@ bool VNTZipper::zipFileAndDeleteOrig(const VNTString& path) {
     if (!zipper.addFileToZip(path)) {
       // An archive without the whole source never takes the name: an older
       // archive of that name stays as it was.
-      zipper._archive->abandon();
+      zipper._state->archive->abandon();
       return false;
     }
     // The source goes only once its archive is complete under its name.

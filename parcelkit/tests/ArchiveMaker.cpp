@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -30,18 +29,6 @@ void pythonZip(const fs::path& archive, const std::string& entriesJson) {
   ASSERT_EQ(run("python3 '" + std::string(tools) + "/make_zip.py' '" + archive.string() + "' '" + quoted + "'"), 0);
 }
 
-void writeFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::map<std::string, std::string> snapshot(const fs::path& root, bool withFolders) {
   std::map<std::string, std::string> out;
   if (!fs::exists(root)) return out;
@@ -56,22 +43,6 @@ std::map<std::string, std::string> snapshot(const fs::path& root, bool withFolde
     }
   }
   return out;
-}
-
-TempFolder::TempFolder() {
-  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  path_ = fs::temp_directory_path() / ("parcelkit-" + std::to_string(::getpid()) + "-" + name);
-  fs::remove_all(path_);
-  fs::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
 }
 
 }  // namespace parcelkit_test

@@ -1,10 +1,12 @@
-// Test helpers: archives made by real tools at test time, and the trees that
-// Info-ZIP unzip extracts from them, for byte-for-byte comparison.
+// Test helpers: archives made by real tools at test time, and what a folder holds,
+// for whole-tree comparison.
 #pragma once
 
 #include <filesystem>
 #include <map>
 #include <string>
+
+#include "suite_test/files.h"
 
 namespace parcelkit_test {
 
@@ -16,26 +18,11 @@ int run(const std::string& command);
 // Python's zipfile, from a JSON list of entries (see make_zip.py).
 void pythonZip(const fs::path& archive, const std::string& entriesJson);
 
-// Writes `text` to `path`, creating folders on the way.
-void writeFile(const fs::path& path, const std::string& text);
-std::string readFile(const fs::path& path);
+using suite_test::readFile;
+using suite_test::writeFile;
 
 // What a folder holds: relative path -> content for files, "<folder>" for
 // folders (when `withFolders`).
 std::map<std::string, std::string> snapshot(const fs::path& root, bool withFolders = true);
-
-// A fresh, empty temporary folder named after the running test, removed on destruction.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
 
 }  // namespace parcelkit_test

@@ -25,7 +25,7 @@ class UnzipperCursorTest : public testing::Test {
               " {\"name\": \"noext\", \"data\": \"z\"},"
               " {\"name\": \"flagged\", \"attr\": 16}]");
   }
-  TempFolder tmp_;
+  suite_test::ScratchFolder tmp_{"parcelkit"};
   fs::path archive_;
 };
 
@@ -60,6 +60,7 @@ TEST_F(UnzipperCursorTest, FileInfoDescribesEachEntry) {
 }
 
 struct FilterCase {
+  const char* label;
   const char* extension;
   bool found;
 };
@@ -87,9 +88,14 @@ TEST_P(ExtensionFilterTest, StopsOnEntriesWithTheExtensionInAnyLetterCase) {
   EXPECT_STREQ(info.fileName, "flagged");
 }
 
-const FilterCase kFilters[] = {{"ndu", true}, {"NDU", true}, {"nDu", true}, {"upf", false}, {".ndu", false}};
+const FilterCase kFilters[] = {{"Lower", "ndu", true},
+                               {"Upper", "NDU", true},
+                               {"Mixed", "nDu", true},
+                               {"NoEntryHasIt", "upf", false},
+                               {"LeadingDot", ".ndu", false}};
 
-INSTANTIATE_TEST_SUITE_P(Extensions, ExtensionFilterTest, testing::ValuesIn(kFilters));
+INSTANTIATE_TEST_SUITE_P(Extensions, ExtensionFilterTest, testing::ValuesIn(kFilters),
+                         [](const testing::TestParamInfo<FilterCase>& i) { return std::string(i.param.label); });
 
 TEST_F(UnzipperCursorTest, UnfilteredWalkVisitsEveryEntryOnce) {
   VNTUnzipper u;

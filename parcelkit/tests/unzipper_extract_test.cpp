@@ -61,7 +61,7 @@ class ExtractByToolTest : public testing::TestWithParam<ToolCase> {
     archive_ = tmp_ / "bundle.zip";
     ASSERT_EQ(run("cd '" + (tmp_ / "src").string() + "' && " + fill(GetParam().command, archive_)), 0);
   }
-  TempFolder tmp_;
+  suite_test::ScratchFolder tmp_{"parcelkit"};
   fs::path archive_;
 };
 
@@ -94,7 +94,7 @@ class TimeStampTest : public testing::Test {
  protected:
   // US Eastern with its daylight rule, spelled out so no zone database is needed.
   suite_test::ScopedTimeZone zone_{"EST5EDT,M3.2.0,M11.1.0"};
-  TempFolder tmp_;
+  suite_test::ScratchFolder tmp_{"parcelkit"};
 };
 
 struct StampCase {

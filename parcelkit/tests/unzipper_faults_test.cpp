@@ -2,18 +2,17 @@
 // data, methods and encryption the unzipper cannot read, paths too long,
 // links planted in the way, writes that fail.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <ctime>
+#include <cstdint>
 #include <fstream>
+#include <random>
 
 #include "ArchiveMaker.h"
 #include "LogCapture.h"
 #include "parcelkit/VNTUnzipper.h"
+#include "platform/fault_injection.h"
+#include "suite_test/files.h"
+#include "suite_test/process.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ using namespace parcelkit_test;
 
 class UnzipperFaultTest : public testing::Test {
  protected:
-  TempFolder tmp_;
+  suite_test::ScratchFolder tmp_{"parcelkit"};
 };
 
 // ---- traversal -----------------------------------------------------------
@@ -34,7 +33,7 @@ struct TraversalCase {
 
 class TraversalTest : public testing::TestWithParam<TraversalCase> {
  protected:
-  TempFolder tmp_;
+  suite_test::ScratchFolder tmp_{"parcelkit"};
 };
 
 TEST_P(TraversalTest, EntryIsRefusedAndNothingOutsideChanges) {
@@ -79,6 +78,14 @@ INSTANTIATE_TEST_SUITE_P(Names, TraversalTest, testing::ValuesIn(kTraversal),
                          [](const testing::TestParamInfo<TraversalCase>& i) { return std::string(i.param.label); });
 
 // ---- damaged data ----------------------------------------------------------
+
+// Printable text that deflate cannot shrink much, so the entry takes many writes.
+std::string randomText(std::size_t size) {
+  std::mt19937 rng(11);
+  std::string text(size, ' ');
+  for (char& c : text) c = static_cast<char>('!' + rng() % 90);
+  return text;
+}
 
 // Flips one byte in the middle of the first entry's data.
 void corruptFirstEntryData(const fs::path& archive, std::size_t dataLength) {
@@ -261,17 +268,24 @@ void patchField(const fs::path& archive, std::streamoff localAt, std::streamoff 
   if (centralAt >= 0) write32(f, directory + centralAt, read32(f, directory + centralAt) + delta);
 }
 
+// A call of the platform layer made to fail, counted from the start of the extraction.
+struct InjectedFault {
+  platform::FaultOperation op;
+  std::uint32_t nth;  // 0: nothing fails
+  platform::Win32Error error;
+};
+
 struct FailedEntryCase {
   const char* label;
   const char* entries;
   void (*damage)(const fs::path& archive);
-  long sizeLimit;        // RLIMIT_FSIZE for the extraction, 0 for none
-  const char* logged;    // part of the record that names the failure
+  InjectedFault fault;
+  const char* logged;  // part of the record that names the failure
 };
 
 class FailedEntryTest : public testing::TestWithParam<FailedEntryCase> {
  protected:
-  TempFolder tmp_;
+  suite_test::ScratchFolder tmp_{"parcelkit"};
 };
 
 TEST_P(FailedEntryTest, OlderFileOfTheNameStaysWholeAndNoPartialFileIsLeft) {
@@ -279,44 +293,118 @@ TEST_P(FailedEntryTest, OlderFileOfTheNameStaysWholeAndNoPartialFileIsLeft) {
   pythonZip(tmp_ / "a.zip", c.entries);
   if (c.damage) c.damage(tmp_ / "a.zip");
   writeFile(tmp_ / "out" / "data.bin", "yesterday's data");
-  // Run in a child, so that a file-size limit cannot touch the other tests.
-  pid_t child = ::fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    if (c.sizeLimit) {
-      struct rlimit limit = {static_cast<rlim_t>(c.sizeLimit), static_cast<rlim_t>(c.sizeLimit)};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    LogCapture log;
-    const bool extracted = VNTUnzipper::unzip((tmp_ / "a.zip").c_str(), (tmp_ / "out").c_str(), false);
-    ::_exit(extracted ? 1 : !log.detailContains(c.logged) ? 2 : 0);
+  LogCapture log;
+  bool extracted;
+  {
+    if (c.fault.nth) platform::failCall(c.fault.op, c.fault.nth, c.fault.error);
+    extracted = VNTUnzipper::unzip((tmp_ / "a.zip").c_str(), (tmp_ / "out").c_str(), false);
+    platform::clearFaults();
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported as success, 2: no record with \"" << c.logged << "\"";
+  EXPECT_FALSE(extracted) << "reported as success";
+  EXPECT_TRUE(log.detailContains(c.logged)) << "no record with \"" << c.logged << "\"";
   EXPECT_EQ(snapshot(tmp_ / "out"), (std::map<std::string, std::string>{{"data.bin", "yesterday's data"}}));
 }
 
+constexpr InjectedFault kNoFault{platform::FaultOperation::fileWrite, 0, platform::kErrorSuccess};
+constexpr const char* kTwoEntries =
+    "[{\"name\": \"data.bin\", \"size\": 300000}, {\"name\": \"after.txt\", \"data\": \"x\"}]";
+
 const FailedEntryCase kFailedEntries[] = {
     {"CrcMismatch", "[{\"name\": \"data.bin\", \"size\": 10000, \"method\": \"stored\"}]",
-     [](const fs::path& a) { corruptFirstEntryData(a, 10000); }, 0, "CRC mismatch in data.bin"},
+     [](const fs::path& a) { corruptFirstEntryData(a, 10000); }, kNoFault, "CRC mismatch in data.bin"},
     // The directory and the local header claim 100 bytes more than the data holds.
     {"ShorterThanDeclared", "[{\"name\": \"data.bin\", \"size\": 10000}]",
-     [](const fs::path& a) { patchField(a, 22, 24, 100); }, 0, "Length mismatch in data.bin"},
+     [](const fs::path& a) { patchField(a, 22, 24, 100); }, kNoFault, "Length mismatch in data.bin"},
     // ... and 100 bytes fewer: the data runs on past what was declared.
     {"LongerThanDeclared", "[{\"name\": \"data.bin\", \"size\": 10000}]",
-     [](const fs::path& a) { patchField(a, 22, 24, static_cast<std::uint32_t>(-100)); }, 0,
+     [](const fs::path& a) { patchField(a, 22, 24, static_cast<std::uint32_t>(-100)); }, kNoFault,
      "Length mismatch in data.bin"},
     {"LocalHeaderDisagrees", "[{\"name\": \"data.bin\", \"size\": 10000}]",
-     [](const fs::path& a) { patchField(a, 14, -1, 1); }, 0, "Read error in data.bin"},
-    {"FileSizeLimit", "[{\"name\": \"data.bin\", \"size\": 300000}, {\"name\": \"after.txt\", \"data\": \"x\"}]",
-     nullptr, 100000, "Write error on "},
+     [](const fs::path& a) { patchField(a, 14, -1, 1); }, kNoFault, "Read error in data.bin"},
+    // The disk fills on the first write of the new file.
+    {"WriteFails", kTwoEntries, nullptr, {platform::FaultOperation::fileWrite, 1, platform::kErrorDiskFull},
+     "Write error on "},
+    {"CloseFails", kTwoEntries, nullptr, {platform::FaultOperation::fileClose, 1, platform::kErrorDiskFull},
+     "Write error on "},
+    {"RenameFails", kTwoEntries, nullptr, {platform::FaultOperation::renameFile, 1, platform::kErrorAccessDenied},
+     "Write error on "},
+    // The archive opens first; the second open makes the new file.
+    {"TemporaryFileOpenFails", kTwoEntries, nullptr,
+     {platform::FaultOperation::fileOpen, 2, platform::kErrorAccessDenied}, "Write error on "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailedEntryTest, testing::ValuesIn(kFailedEntries),
                          [](const testing::TestParamInfo<FailedEntryCase>& i) { return std::string(i.param.label); });
+
+// Every call the extraction makes fails in turn: whatever fails, each file ends up
+// either as it was or whole, nothing else is left, and a failure is never reported
+// as success.
+TEST_F(UnzipperFaultTest, EachFailingCallLeavesOldOrWholeFilesOnly) {
+  const std::string data = randomText(300000);
+  writeFile(tmp_ / "src" / "data.bin", data);
+  writeFile(tmp_ / "src" / "docs" / "after.txt", "after");
+  ASSERT_EQ(run("cd '" + (tmp_ / "src").string() + "' && zip -q -r ../a.zip data.bin docs"), 0);
+  const auto prepare = [&] {
+    fs::remove_all(tmp_ / "out");
+    writeFile(tmp_ / "out" / "data.bin", "yesterday's data");
+  };
+  using platform::FaultOperation;
+  const FaultOperation operations[] = {FaultOperation::fileOpen,  FaultOperation::fileRead,
+                                       FaultOperation::fileWrite, FaultOperation::fileSeek,
+                                       FaultOperation::fileClose, FaultOperation::renameFile,
+                                       FaultOperation::createDirectory};
+  prepare();
+  platform::countCalls(true);
+  ASSERT_TRUE(VNTUnzipper::unzip((tmp_ / "a.zip").c_str(), (tmp_ / "out").c_str(), false));
+  std::map<FaultOperation, std::uint64_t> calls;
+  for (FaultOperation op : operations) calls[op] = platform::faultCallCount(op);
+  platform::countCalls(false);
+  platform::clearFaults();
+  ASSERT_GT(calls[FaultOperation::fileWrite], 1u);
+  const std::map<std::string, std::string> whole = {
+      {"data.bin", data}, {"docs", "<folder>"}, {"docs/after.txt", "after"}};
+
+  for (FaultOperation op : operations) {
+    for (std::uint32_t nth = 1; nth <= calls[op]; ++nth) {
+      SCOPED_TRACE(std::string(platform::faultOperationName(op)) + " call " + std::to_string(nth));
+      prepare();
+      LogCapture log;
+      bool extracted;
+      {
+        platform::ScopedFault fault(op, nth, platform::kErrorIoDevice);
+        extracted = VNTUnzipper::unzip((tmp_ / "a.zip").c_str(), (tmp_ / "out").c_str(), false);
+      }
+      const std::map<std::string, std::string> found = snapshot(tmp_ / "out");
+      if (extracted) {
+        EXPECT_EQ(found, whole);
+        continue;
+      }
+      for (const auto& [name, content] : found) {
+        if (name == "data.bin") {
+          EXPECT_TRUE(content == "yesterday's data" || content == data) << "data.bin is cut short";
+        } else {
+          EXPECT_TRUE(whole.count(name) && whole.at(name) == content) << "left behind: " << name;
+        }
+      }
+      EXPECT_TRUE(found.count("data.bin"));
+    }
+  }
+}
+
+// The system's own file-size limit, not the hook: the write fails with the
+// system's error and the older file stays.
+TEST_F(UnzipperFaultTest, RealFileSizeLimitFailsTheEntry) {
+  if (!suite_test::supportsLimitedChild()) GTEST_SKIP() << "no file-size limit here";
+  pythonZip(tmp_ / "a.zip", kTwoEntries);
+  writeFile(tmp_ / "out" / "data.bin", "yesterday's data");
+  const int result = suite_test::runLimitedChild(100000, [&] {
+    LogCapture log;
+    const bool extracted = VNTUnzipper::unzip((tmp_ / "a.zip").c_str(), (tmp_ / "out").c_str(), false);
+    return extracted ? 1 : !log.detailContains("Write error on ") ? 2 : 0;
+  });
+  EXPECT_EQ(result, 0) << "1: reported as success, 2: no write error recorded";
+  EXPECT_EQ(snapshot(tmp_ / "out"), (std::map<std::string, std::string>{{"data.bin", "yesterday's data"}}));
+}
 
 TEST_F(UnzipperFaultTest, CompleteEntryReplacesTheOlderFile) {
   writeFile(tmp_ / "out" / "data.bin", "yesterday's data");
@@ -355,7 +443,7 @@ struct FolderLinkCase {
 
 class FolderLinkTest : public testing::TestWithParam<FolderLinkCase> {
  protected:
-  TempFolder tmp_;
+  suite_test::ScratchFolder tmp_{"parcelkit"};
 };
 
 TEST_P(FolderLinkTest, EntryFailsAndNothingIsWrittenThroughTheLink) {

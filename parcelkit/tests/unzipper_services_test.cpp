@@ -11,6 +11,7 @@ namespace {
 using namespace parcelkit_test;
 
 struct ExtensionCase {
+  const char* label;
   const char* path;
   bool zip;
   bool ndu;
@@ -24,17 +25,24 @@ TEST_P(PackageExtensionTest, RecognisesPackageFiles) {
 }
 
 const ExtensionCase kExtensions[] = {
-    {"bundle.pbu", true, false},     {"update.zip", false, false},  {"x.ena", false, true},
-    {"/pkg/a.ndu", false, true},     {"a.upf", false, true},        {"A.PBU", false, false},
-    {"dir.ndu/file", false, false},  {"archive.pbu.bak", false, false}, {"", false, false},
-    {"ndu", false, false},
+    {"Bundle", "bundle.pbu", true, false},
+    {"PlainZip", "update.zip", false, false},
+    {"Ena", "x.ena", false, true},
+    {"NduInAFolder", "/pkg/a.ndu", false, true},
+    {"Upf", "a.upf", false, true},
+    {"BundleInCapitals", "A.PBU", false, false},
+    {"FolderNamedLikeAPackage", "dir.ndu/file", false, false},
+    {"BundleBackup", "archive.pbu.bak", false, false},
+    {"Empty", "", false, false},
+    {"ExtensionWithoutDot", "ndu", false, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Paths, PackageExtensionTest, testing::ValuesIn(kExtensions));
+INSTANTIATE_TEST_SUITE_P(Paths, PackageExtensionTest, testing::ValuesIn(kExtensions),
+                         [](const testing::TestParamInfo<ExtensionCase>& i) { return std::string(i.param.label); });
 
 class ServicesTest : public testing::Test {
  protected:
-  TempFolder tmp_;
+  suite_test::ScratchFolder tmp_{"parcelkit"};
 };
 
 TEST_F(ServicesTest, SearchReportsMatchesAndItsTwoErrors) {

@@ -7,6 +7,7 @@
 #include "NameListValues.h"
 #include "ManifestLines.h"
 #include "parcelkit/VNTZipUtilityHelper.h"
+#include "platform/fault_injection.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ struct ManifestCase {
 
 class ManifestTest : public testing::TestWithParam<ManifestCase> {
  protected:
-  TempFolder tmp_;
+  suite_test::ScratchFolder tmp_{"parcelkit"};
 };
 
 TEST_P(ManifestTest, ListsTheNamedFiles) {
@@ -77,7 +78,7 @@ TEST(ManifestErrorTest, NoPathAndAManifestThatCannotBeOpened) {
   EXPECT_FALSE(list.IsNull());
   EXPECT_EQ(code, 0x5500u);
 
-  TempFolder tmp;
+  suite_test::ScratchFolder tmp{"parcelkit"};
   const std::string missing = (tmp / "missing.lst").string();
   EXPECT_EQ(VNTZipUtilityHelper::getPackageFileNames(text, missing.c_str(), code)->count(), 0u);
   EXPECT_EQ(code, 0x5501u);
@@ -86,12 +87,16 @@ TEST(ManifestErrorTest, NoPathAndAManifestThatCannotBeOpened) {
 
 TEST(ManifestErrorTest, ReadErrorsEndTheReading) {
   // This file opens and its first read fails: no names, no error result, an end.
+  suite_test::ScratchFolder tmp{"parcelkit"};
+  writeFile(tmp / "a.lst", "File=/a\n");
   VNTString text("untouched");
   unsigned code = 7;
-  EXPECT_EQ(VNTZipUtilityHelper::getPackageFileNames(text, "/proc/self/mem", code)->count(), 0u);
+  {
+    platform::ScopedFault fault(platform::FaultOperation::fileRead, 1, platform::kErrorReadFault);
+    EXPECT_EQ(VNTZipUtilityHelper::getPackageFileNames(text, (tmp / "a.lst").c_str(), code)->count(), 0u);
+  }
   EXPECT_EQ(code, 7u);
   // A folder does not open as a manifest.
-  TempFolder tmp;
   EXPECT_EQ(VNTZipUtilityHelper::getPackageFileNames(text, tmp.path().c_str(), code)->count(), 0u);
   EXPECT_EQ(code, 0x5501u);
 }
@@ -120,7 +125,7 @@ TEST(ManifestLinesTest, ReadErrorInTheMiddleKeepsTheWholeLinesBeforeIt) {
 class PackageFolderTest : public testing::Test {
  protected:
   std::string folder() const { return tmp_.path().string() + "/pkg/"; }
-  TempFolder tmp_;
+  suite_test::ScratchFolder tmp_{"parcelkit"};
 };
 
 TEST_F(PackageFolderTest, GetListFileGivesTheFirstManifestOrTheFolder) {

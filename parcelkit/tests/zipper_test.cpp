@@ -2,12 +2,9 @@
 // shared copies and the one-file archive beside a source.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <time.h>
 
@@ -19,7 +16,10 @@
 #include "suite_test/scoped_time_zone.h"
 #include "parcelkit/VNTUnzipper.h"
 #include "parcelkit/VNTZipper.h"
+#include "platform/fault_injection.h"
 #include "platform/file.h"
+#include "suite_test/files.h"
+#include "suite_test/process.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ class ZipperTest : public testing::Test {
     return path;
   }
 
-  TempFolder tmp_;
+  suite_test::ScratchFolder tmp_{"parcelkit"};
 };
 
 TEST_F(ZipperTest, ArchiveReadsBackInInfoZipPythonAndParcelKit) {
@@ -286,12 +286,16 @@ TEST_F(ZipperTest, SourcesThatCannotBeReadAddNothingOrFail) {
   fs::create_symlink(archive, tmp_ / "link.zip");
   EXPECT_FALSE(zipper.addFileToZip((tmp_ / "link.zip").c_str()));
   // A read that fails after the entry was begun: the add reports it.
-  EXPECT_FALSE(zipper.addFileToZip("/proc/self/mem"));
+  const fs::path unreadable = source("unreadable.txt", "never read");
+  {
+    platform::ScopedFault fault(platform::FaultOperation::fileRead, 1, platform::kErrorReadFault);
+    EXPECT_FALSE(zipper.addFileToZip(unreadable.c_str()));
+  }
   EXPECT_TRUE(zipper.addFileToZip(good.c_str()));
   ASSERT_TRUE(zipper.closeZip());
   const std::vector<Entry> entries = pythonList(archive);
   ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[0].name, "mem");
+  EXPECT_EQ(entries[0].name, "unreadable.txt");
   EXPECT_EQ(entries[0].size, 0u);
   EXPECT_EQ(entries[1].name, "good.txt");
 }
@@ -374,10 +378,13 @@ TEST_F(ZipperTest, ZipFileAndDeleteOrigKeepsASourceItCannotRead) {
 
   // A read that fails once the archive is begun: the source stays and the
   // incomplete archive is removed.
-  fs::create_symlink("/proc/self/mem", tmp_ / "mem");
-  EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig((tmp_ / "mem").c_str()));
-  EXPECT_TRUE(fs::is_symlink(tmp_ / "mem"));
-  EXPECT_FALSE(fs::exists(tmp_ / "mem.zip"));
+  const fs::path unreadable = source("unreadable.log", "never read");
+  {
+    platform::ScopedFault fault(platform::FaultOperation::fileRead, 1, platform::kErrorReadFault);
+    EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig(unreadable.c_str()));
+  }
+  EXPECT_EQ(readFile(unreadable), "never read");
+  EXPECT_FALSE(fs::exists(tmp_ / "unreadable.log.zip"));
 }
 
 // ---- hostile folders ------------------------------------------------------------
@@ -454,24 +461,48 @@ TEST_F(ZipperTest, SourcesThatAreNotOrdinaryFilesAreRefused) {
   EXPECT_FALSE(fs::exists(fifo.string() + ".zip"));
 }
 
-TEST_F(ZipperTest, FailedZipFileAndDeleteOrigLeavesYesterdaysArchiveAndTheSource) {
+struct FailedReplaceCase {
+  const char* label;
+  platform::FaultOperation op;
+  std::uint32_t nth;
+};
+
+class FailedReplaceTest : public ZipperTest, public testing::WithParamInterface<FailedReplaceCase> {};
+
+TEST_P(FailedReplaceTest, FailedZipFileAndDeleteOrigLeavesYesterdaysArchiveAndTheSource) {
   const std::string data = randomBytes(300000, 7);
   const fs::path log = source("logs/a.log", data);
   writeFile(tmp_ / "logs/a.log.zip", "yesterday's archive");
-  // The archive cannot grow past 100 KB: writing it fails part-way. Staged in
-  // a child so that the limit cannot touch the other tests.
-  pid_t child = ::fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = {100000, 100000};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::_exit(VNTZipper::zipFileAndDeleteOrig(log.c_str()) ? 1 : 0);
+  bool zipped;
+  {
+    platform::ScopedFault fault(GetParam().op, GetParam().nth, platform::kErrorDiskFull);
+    zipped = VNTZipper::zipFileAndDeleteOrig(log.c_str());
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "a failed run was reported as success";
+  EXPECT_FALSE(zipped) << "a failed run was reported as success";
+  EXPECT_EQ(snapshot(tmp_ / "logs"),
+            (std::map<std::string, std::string>{{"a.log", data}, {"a.log.zip", "yesterday's archive"}}));
+}
+
+const FailedReplaceCase kFailedReplaces[] = {
+    {"FirstWrite", platform::FaultOperation::fileWrite, 1},
+    {"LaterWrite", platform::FaultOperation::fileWrite, 3},
+    {"SourceRead", platform::FaultOperation::fileRead, 2},
+    {"Rename", platform::FaultOperation::renameFile, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedReplaceTest, testing::ValuesIn(kFailedReplaces),
+                         [](const testing::TestParamInfo<FailedReplaceCase>& i) { return std::string(i.param.label); });
+
+// The system's own file-size limit: the archive cannot grow past 100 KB, so
+// writing it fails part-way.
+TEST_F(ZipperTest, RealFileSizeLimitLeavesYesterdaysArchiveAndTheSource) {
+  if (!suite_test::supportsLimitedChild()) GTEST_SKIP() << "no file-size limit here";
+  const std::string data = randomBytes(300000, 7);
+  const fs::path log = source("logs/a.log", data);
+  writeFile(tmp_ / "logs/a.log.zip", "yesterday's archive");
+  EXPECT_EQ(suite_test::runLimitedChild(100000, [&] { return VNTZipper::zipFileAndDeleteOrig(log.c_str()) ? 1 : 0; }),
+            0)
+      << "a failed run was reported as success";
   EXPECT_EQ(snapshot(tmp_ / "logs"),
             (std::map<std::string, std::string>{{"a.log", data}, {"a.log.zip", "yesterday's archive"}}));
 }

@@ -9,15 +9,13 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "native_file.h"
+#include "platform/fault_injection.h"
 #include "platform/confined_folder.h"
 
 namespace platform {
 namespace {
 
-Win32Error fail(Win32Error code) {
-  setLastError(code);
-  return code;
-}
 
 int openDirectoryAt(int parent, const char* name) {
   int fd;
@@ -58,15 +56,16 @@ Win32Error ConfinedFolder::open(const std::string& root) {
   do {
     fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return fail(errorFromErrnoForPath(errno, root));
+  if (fd < 0) return reportError(errorFromErrnoForPath(errno, root));
   root_ = fd;
   setLastError(kErrorSuccess);
   return kErrorSuccess;
 }
 
 Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
-  if (root_ < 0) return fail(kErrorInvalidHandle);
+  if (root_ < 0) return reportError(kErrorInvalidHandle);
   if (relative == currentPath_) return kErrorSuccess;
+  if (Win32Error injected = injectedFault(FaultOperation::createDirectory)) return reportError(injected);
   if (current_ >= 0) ::close(current_);
   current_ = -1;
   currentPath_.clear();
@@ -79,7 +78,7 @@ Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
       int next = -1;
       Win32Error entered = enterAt(at, relative.substr(start, end - start), next);
       if (at != root_) ::close(at);
-      if (entered != kErrorSuccess) return fail(entered);
+      if (entered != kErrorSuccess) return reportError(entered);
       at = next;
     }
     start = end + 1;
@@ -91,8 +90,9 @@ Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
 
 Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& file, std::string& temporary) {
   file.close();
-  if (root_ < 0) return fail(kErrorInvalidHandle);
+  if (root_ < 0) return reportError(kErrorInvalidHandle);
   const int folder = current_ >= 0 ? current_ : root_;
+  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
   static std::atomic<unsigned> counter{0};
   const long pid = static_cast<long>(::getpid());
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -105,21 +105,22 @@ Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& fi
       fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return fail(errorFromErrno(errno));
+    if (fd < 0) return reportError(errorFromErrno(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       ::close(fd);
       ::unlinkat(folder, temporary.c_str(), 0);
-      return fail(kErrorSharingViolation);
+      return reportError(kErrorSharingViolation);
     }
-    file = File(fd);
+    file = NativeFile::adopt(fd);
     return kErrorSuccess;
   }
-  return fail(kErrorFileExists);
+  return reportError(kErrorFileExists);
 }
 
 Win32Error ConfinedFolder::replaceFile(const std::string& temporary, const std::string& baseName) {
-  if (root_ < 0) return fail(kErrorInvalidHandle);
+  if (root_ < 0) return reportError(kErrorInvalidHandle);
   const int folder = current_ >= 0 ? current_ : root_;
+  if (Win32Error injected = injectedFault(FaultOperation::renameFile)) return reportError(injected);
   // What holds the name now: a folder is never replaced, and a file held
   // without sharing elsewhere keeps its name, as the system's create does.
   int fd;
@@ -137,19 +138,20 @@ Win32Error ConfinedFolder::replaceFile(const std::string& temporary, const std::
       }
     }
     ::close(fd);
-    if (refused != kErrorSuccess) return fail(refused);
+    if (refused != kErrorSuccess) return reportError(refused);
   }
   if (::renameat(folder, temporary.c_str(), folder, baseName.c_str()) != 0) {
-    return fail(errno == EISDIR || errno == ENOTEMPTY ? kErrorAccessDenied : errorFromErrno(errno));
+    return reportError(errno == EISDIR || errno == ENOTEMPTY ? kErrorAccessDenied : errorFromErrno(errno));
   }
   setLastError(kErrorSuccess);
   return kErrorSuccess;
 }
 
 Win32Error ConfinedFolder::removeFile(const std::string& name) {
-  if (root_ < 0) return fail(kErrorInvalidHandle);
+  if (root_ < 0) return reportError(kErrorInvalidHandle);
   const int folder = current_ >= 0 ? current_ : root_;
-  if (::unlinkat(folder, name.c_str(), 0) != 0) return fail(errorFromErrno(errno));
+  if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return reportError(injected);
+  if (::unlinkat(folder, name.c_str(), 0) != 0) return reportError(errorFromErrno(errno));
   setLastError(kErrorSuccess);
   return kErrorSuccess;
 }

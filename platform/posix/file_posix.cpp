@@ -7,17 +7,15 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/fault_injection.h"
 #include "platform/file.h"
 
 namespace platform {
 namespace {
 
-Win32Error fail(Win32Error code) {
-  setLastError(code);
-  return code;
-}
+int descriptor(File::NativeHandle handle) { return static_cast<int>(handle); }
 
-Win32Error succeed() { return fail(kErrorSuccess); }
+
 
 int accessFlags(FileAccess access) {
   switch (access) {
@@ -81,12 +79,12 @@ Win32Error removeForReplace(const std::string& path) {
 
 File::~File() { close(); }
 
-File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, kNoHandle)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     close();
-    fd_ = std::exchange(other.fd_, -1);
+    handle_ = std::exchange(other.handle_, kNoHandle);
   }
   return *this;
 }
@@ -94,7 +92,8 @@ File& File::operator=(File&& other) noexcept {
 Win32Error File::open(const std::string& path, FileAccess access, FileShare share,
                       FileDisposition disposition, FileLinks links) {
   close();
-  if (path.empty()) return fail(kErrorPathNotFound);
+  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
+  if (path.empty()) return reportError(kErrorPathNotFound);
   // openRetrying opens without waiting and then restores blocking reads and writes.
   const int base = accessFlags(access) | (links == FileLinks::noFollow ? O_NOFOLLOW : 0);
   const mode_t mode = 0666;  // narrowed by the umask
@@ -102,12 +101,12 @@ Win32Error File::open(const std::string& path, FileAccess access, FileShare shar
   switch (disposition) {
     case FileDisposition::createNew:
       fd = openRetrying(path.c_str(), base | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
-      if (fd < 0 && errno == EEXIST) return fail(isDirectory(path) ? kErrorAccessDenied : kErrorFileExists);
+      if (fd < 0 && errno == EEXIST) return reportError(isDirectory(path) ? kErrorAccessDenied : kErrorFileExists);
       break;
     case FileDisposition::createAlways:
       fd = openRetrying(path.c_str(), base | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
       if (fd < 0 && errno == EEXIST) {
-        if (Win32Error removed = removeForReplace(path)) return fail(removed);
+        if (Win32Error removed = removeForReplace(path)) return reportError(removed);
         fd = openRetrying(path.c_str(), base | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
       }
       break;
@@ -127,121 +126,129 @@ Win32Error File::open(const std::string& path, FileAccess access, FileShare shar
   }
   if (fd < 0) {
     int err = errno;
-    return fail(err == EISDIR ? kErrorAccessDenied : errorFromErrnoForPath(err, path));
+    return reportError(err == EISDIR ? kErrorAccessDenied : errorFromErrnoForPath(err, path));
   }
   if (access == FileAccess::read && isDirectory(path)) {
     // Reading a folder as a file is refused, as the system does.
     ::close(fd);
-    return fail(kErrorAccessDenied);
+    return reportError(kErrorAccessDenied);
   }
   if (Win32Error locked = lockForShare(fd, share)) {
     ::close(fd);
-    return fail(locked);
+    return reportError(locked);
   }
   const bool truncates =
       disposition == FileDisposition::truncateExisting || disposition == FileDisposition::createOrTruncate;
   if (truncates && ::ftruncate(fd, 0) != 0) {
     int err = errno;
     ::close(fd);
-    return fail(errorFromErrno(err));
+    return reportError(errorFromErrno(err));
   }
-  fd_ = fd;
-  return succeed();
+  handle_ = fd;
+  return reportError(kErrorSuccess);
 }
 
 Win32Error File::read(void* buffer, std::size_t size, std::size_t& bytesRead) {
   bytesRead = 0;
-  if (fd_ < 0) return fail(kErrorInvalidHandle);
+  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
+  if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return reportError(injected);
   ssize_t n;
   do {
-    n = ::read(fd_, buffer, size);
+    n = ::read(descriptor(handle_), buffer, size);
   } while (n < 0 && errno == EINTR);
-  if (n < 0) return fail(errorFromErrno(errno));
+  if (n < 0) return reportError(errorFromErrno(errno));
   bytesRead = static_cast<std::size_t>(n);
-  return succeed();
+  return reportError(kErrorSuccess);
 }
 
 Win32Error File::write(const void* buffer, std::size_t size, std::size_t& bytesWritten) {
   bytesWritten = 0;
-  if (fd_ < 0) return fail(kErrorInvalidHandle);
+  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
+  if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return reportError(injected);
   const char* p = static_cast<const char*>(buffer);
   while (bytesWritten < size) {
-    ssize_t n = ::write(fd_, p + bytesWritten, size - bytesWritten);
+    ssize_t n = ::write(descriptor(handle_), p + bytesWritten, size - bytesWritten);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail(errorFromErrno(errno));
+      return reportError(errorFromErrno(errno));
     }
-    if (n == 0) return fail(kErrorDiskFull);
+    if (n == 0) return reportError(kErrorDiskFull);
     bytesWritten += static_cast<std::size_t>(n);
   }
-  return succeed();
+  return reportError(kErrorSuccess);
 }
 
 Win32Error File::readAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& bytesRead) {
   bytesRead = 0;
-  if (fd_ < 0) return fail(kErrorInvalidHandle);
+  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
+  if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return reportError(injected);
   ssize_t n;
   do {
-    n = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
+    n = ::pread(descriptor(handle_), buffer, size, static_cast<off_t>(offset));
   } while (n < 0 && errno == EINTR);
-  if (n < 0) return fail(errorFromErrno(errno));
+  if (n < 0) return reportError(errorFromErrno(errno));
   bytesRead = static_cast<std::size_t>(n);
-  return succeed();
+  return reportError(kErrorSuccess);
 }
 
 Win32Error File::writeAt(std::uint64_t offset, const void* buffer, std::size_t size) {
-  if (fd_ < 0) return fail(kErrorInvalidHandle);
+  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
+  if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return reportError(injected);
   const char* p = static_cast<const char*>(buffer);
   std::size_t done = 0;
   while (done < size) {
-    ssize_t n = ::pwrite(fd_, p + done, size - done, static_cast<off_t>(offset + done));
+    ssize_t n = ::pwrite(descriptor(handle_), p + done, size - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail(errorFromErrno(errno));
+      return reportError(errorFromErrno(errno));
     }
-    if (n == 0) return fail(kErrorDiskFull);
+    if (n == 0) return reportError(kErrorDiskFull);
     done += static_cast<std::size_t>(n);
   }
-  return succeed();
+  return reportError(kErrorSuccess);
 }
 
 bool File::isRegularFile() const {
   struct stat st;
-  return fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  return handle_ != kNoHandle && ::fstat(descriptor(handle_), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 Win32Error File::seek(std::int64_t offset, SeekOrigin origin, std::uint64_t* newPosition) {
-  if (fd_ < 0) return fail(kErrorInvalidHandle);
+  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
+  if (Win32Error injected = injectedFault(FaultOperation::fileSeek)) return reportError(injected);
   int whence = origin == SeekOrigin::begin ? SEEK_SET : origin == SeekOrigin::current ? SEEK_CUR : SEEK_END;
-  off_t pos = ::lseek(fd_, static_cast<off_t>(offset), whence);
-  if (pos < 0) return fail(errno == EINVAL ? kErrorInvalidParameter : errorFromErrno(errno));
+  off_t pos = ::lseek(descriptor(handle_), static_cast<off_t>(offset), whence);
+  if (pos < 0) return reportError(errno == EINVAL ? kErrorInvalidParameter : errorFromErrno(errno));
   if (newPosition) *newPosition = static_cast<std::uint64_t>(pos);
-  return succeed();
+  return reportError(kErrorSuccess);
 }
 
 Win32Error File::size(std::uint64_t& bytes) const {
-  if (fd_ < 0) return fail(kErrorInvalidHandle);
+  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
+  if (Win32Error injected = injectedFault(FaultOperation::fileSize)) return reportError(injected);
   struct stat st;
-  if (::fstat(fd_, &st) != 0) return fail(errorFromErrno(errno));
+  if (::fstat(descriptor(handle_), &st) != 0) return reportError(errorFromErrno(errno));
   bytes = static_cast<std::uint64_t>(st.st_size);
-  return succeed();
+  return reportError(kErrorSuccess);
 }
 
 Win32Error File::identity(FileIdentity& id) const {
-  if (fd_ < 0) return fail(kErrorInvalidHandle);
+  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
   struct stat st;
-  if (::fstat(fd_, &st) != 0) return fail(errorFromErrno(errno));
+  if (::fstat(descriptor(handle_), &st) != 0) return reportError(errorFromErrno(errno));
   id.volume = static_cast<std::uint64_t>(st.st_dev);
   id.index = static_cast<std::uint64_t>(st.st_ino);
-  return succeed();
+  return reportError(kErrorSuccess);
 }
 
 Win32Error File::close() {
-  if (fd_ < 0) return succeed();
-  int fd = std::exchange(fd_, -1);
+  if (handle_ == kNoHandle) return reportError(kErrorSuccess);
+  const int fd = static_cast<int>(std::exchange(handle_, kNoHandle));
   // The lock goes with the descriptor. EINTR on close leaves the descriptor closed on Linux.
-  if (::close(fd) != 0 && errno != EINTR) return fail(errorFromErrno(errno));
-  return succeed();
+  if (::close(fd) != 0 && errno != EINTR) return reportError(errorFromErrno(errno));
+  // An injected failure, like a real one, still leaves the file closed.
+  if (Win32Error injected = injectedFault(FaultOperation::fileClose)) return reportError(injected);
+  return reportError(kErrorSuccess);
 }
 
 }  // namespace platform

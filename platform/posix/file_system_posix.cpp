@@ -6,62 +6,62 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/fault_injection.h"
 #include "platform/file_system.h"
 
 namespace platform {
 namespace {
 
-Win32Error report(Win32Error code) {
-  setLastError(code);
-  return code;
-}
 
 }  // namespace
 
 Win32Error fileAttributes(const std::string& path, std::uint32_t& attributes) {
-  if (path.empty()) return report(kErrorPathNotFound);
+  if (path.empty()) return reportError(kErrorPathNotFound);
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return report(errorFromErrnoForPath(errno, path));
+  if (::stat(path.c_str(), &st) != 0) return reportError(errorFromErrnoForPath(errno, path));
   std::uint32_t a = 0;
-  if (S_ISDIR(st.st_mode)) a |= FILE_ATTRIBUTE_DIRECTORY;
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) a |= FILE_ATTRIBUTE_READONLY;
-  attributes = a ? a : FILE_ATTRIBUTE_NORMAL;
-  return report(kErrorSuccess);
+  if (S_ISDIR(st.st_mode)) a |= kFileAttributeDirectory;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) a |= kFileAttributeReadOnly;
+  attributes = a ? a : kFileAttributeNormal;
+  return reportError(kErrorSuccess);
 }
 
 bool pathExists(const std::string& path) { return !path.empty() && ::access(path.c_str(), F_OK) == 0; }
 
 Win32Error createDirectory(const std::string& path) {
-  if (path.empty()) return report(kErrorPathNotFound);
-  if (::mkdir(path.c_str(), 0777) != 0) return report(errorFromErrnoForPath(errno, path));
-  return report(kErrorSuccess);
+  if (Win32Error injected = injectedFault(FaultOperation::createDirectory)) return reportError(injected);
+  if (path.empty()) return reportError(kErrorPathNotFound);
+  if (::mkdir(path.c_str(), 0777) != 0) return reportError(errorFromErrnoForPath(errno, path));
+  return reportError(kErrorSuccess);
 }
 
 Win32Error moveFileReplacing(const std::string& from, const std::string& to) {
+  if (Win32Error injected = injectedFault(FaultOperation::renameFile)) return reportError(injected);
   if (::rename(from.c_str(), to.c_str()) != 0) {
     const int err = errno;
-    return report(err == EISDIR || err == ENOTEMPTY ? kErrorAccessDenied : errorFromErrnoForPath(err, to));
+    return reportError(err == EISDIR || err == ENOTEMPTY ? kErrorAccessDenied : errorFromErrnoForPath(err, to));
   }
-  return report(kErrorSuccess);
+  return reportError(kErrorSuccess);
 }
 
 Win32Error deleteFile(const std::string& path) {
-  if (path.empty()) return report(kErrorPathNotFound);
+  if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return reportError(injected);
+  if (path.empty()) return reportError(kErrorPathNotFound);
   struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return report(kErrorAccessDenied);
-  if (::unlink(path.c_str()) != 0) return report(errorFromErrnoForPath(errno, path));
-  return report(kErrorSuccess);
+  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return reportError(kErrorAccessDenied);
+  if (::unlink(path.c_str()) != 0) return reportError(errorFromErrnoForPath(errno, path));
+  return reportError(kErrorSuccess);
 }
 
 Win32Error fullPathName(const std::string& path, std::string& fullPath) {
-  if (path.empty()) return report(kErrorInvalidName);
+  if (path.empty()) return reportError(kErrorInvalidName);
   std::string joined;
   if (path[0] == '/') {
     joined = path;
   } else {
     std::vector<char> cwd(4096);
     while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
-      if (errno != ERANGE) return report(errorFromErrno(errno));
+      if (errno != ERANGE) return reportError(errorFromErrno(errno));
       cwd.resize(cwd.size() * 2);
     }
     joined = cwd.data();
@@ -88,7 +88,7 @@ Win32Error fullPathName(const std::string& path, std::string& fullPath) {
   // A trailing separator names the same folder and is kept, as the system keeps it.
   if (joined.size() > 1 && joined.back() == '/' && result != "/") result += '/';
   fullPath = std::move(result);
-  return report(kErrorSuccess);
+  return reportError(kErrorSuccess);
 }
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fault_injection.h"
 #include "platform/registry.h"
 
 namespace platform {
@@ -27,10 +28,6 @@ namespace {
 constexpr char kMagic[4] = {'V', 'R', 'E', 'G'};
 constexpr std::size_t kHeaderSize = 8;
 
-Win32Error fail(Win32Error code) {
-  setLastError(code);
-  return code;
-}
 
 std::string escapeName(const std::string& name, bool isKey) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -102,6 +99,7 @@ Win32Error makeFolders(const std::string& path) {
 
 Win32Error writeAll(int fd, const char* p, std::size_t size) {
   while (size > 0) {
+    if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return injected;
     ssize_t n = ::write(fd, p, size);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -164,70 +162,74 @@ RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept {
 
 Win32Error RegistryKey::open(RegistryHive hive, const std::string& subKey, RegistryAccess access) {
   close();
+  if (Win32Error injected = injectedFault(FaultOperation::registryOpen)) return reportError(injected);
   std::vector<std::string> levels;
-  if (!splitKeyPath(subKey, levels)) return fail(kErrorBadPathname);
+  if (!splitKeyPath(subKey, levels)) return reportError(kErrorBadPathname);
   std::string folder = registryRoot() + "/" + hiveFolder(hive);
   for (const std::string& level : levels) folder += "/" + level;
   if (!isFolder(folder)) {
     struct stat st;
     if (::stat(folder.c_str(), &st) != 0 && errno != ENOENT && errno != ENOTDIR) {
-      return fail(errorFromErrno(errno));
+      return reportError(errorFromErrno(errno));
     }
-    return fail(kErrorFileNotFound);
+    return reportError(kErrorFileNotFound);
   }
   folder_ = folder;
   access_ = access;
-  return fail(kErrorSuccess);
+  return reportError(kErrorSuccess);
 }
 
 Win32Error RegistryKey::create(RegistryHive hive, const std::string& subKey, RegistryAccess access,
                                bool* created) {
   close();
   if (created) *created = false;
+  if (Win32Error injected = injectedFault(FaultOperation::registryOpen)) return reportError(injected);
   std::vector<std::string> levels;
-  if (!splitKeyPath(subKey, levels)) return fail(kErrorBadPathname);
+  if (!splitKeyPath(subKey, levels)) return reportError(kErrorBadPathname);
   std::string folder = registryRoot() + "/" + hiveFolder(hive);
-  if (Win32Error e = makeFolders(folder)) return fail(e);
+  if (Win32Error e = makeFolders(folder)) return reportError(e);
   bool made = false;
   for (const std::string& level : levels) {
     folder += "/" + level;
-    if (Win32Error e = makeFolder(folder, made)) return fail(e);
+    if (Win32Error e = makeFolder(folder, made)) return reportError(e);
   }
   if (created) *created = made;
   folder_ = folder;
   access_ = access;
-  return fail(kErrorSuccess);
+  return reportError(kErrorSuccess);
 }
 
 Win32Error RegistryKey::queryValue(const std::string& name, std::uint32_t* type, void* data,
                                    std::uint32_t* size) const {
-  if (!isOpen()) return fail(kErrorInvalidHandle);
-  if (access_ == RegistryAccess::write) return fail(kErrorAccessDenied);
-  if (data && !size) return fail(kErrorInvalidParameter);
+  if (!isOpen()) return reportError(kErrorInvalidHandle);
+  if (access_ == RegistryAccess::write) return reportError(kErrorAccessDenied);
+  if (Win32Error injected = injectedFault(FaultOperation::registryRead)) return reportError(injected);
+  if (data && !size) return reportError(kErrorInvalidParameter);
   std::uint32_t storedType = 0;
   std::string bytes;
   if (Win32Error e = readValueFile(folder_ + "/=" + escapeName(name, false), storedType, bytes)) {
-    return fail(e);
+    return reportError(e);
   }
-  if (bytes.size() > UINT32_MAX) return fail(kErrorInvalidData);
+  if (bytes.size() > UINT32_MAX) return reportError(kErrorInvalidData);
   const auto needed = static_cast<std::uint32_t>(bytes.size());
   if (type) *type = storedType;
   if (data) {
     if (*size < needed) {
       *size = needed;
-      return fail(kErrorMoreData);
+      return reportError(kErrorMoreData);
     }
     if (needed > 0) std::memcpy(data, bytes.data(), needed);
   }
   if (size) *size = needed;
-  return fail(kErrorSuccess);
+  return reportError(kErrorSuccess);
 }
 
 Win32Error RegistryKey::setValue(const std::string& name, std::uint32_t type, const void* data,
                                  std::uint32_t size) {
-  if (!isOpen()) return fail(kErrorInvalidHandle);
-  if (access_ == RegistryAccess::read) return fail(kErrorAccessDenied);
-  if (size > 0 && !data) return fail(kErrorInvalidParameter);
+  if (!isOpen()) return reportError(kErrorInvalidHandle);
+  if (access_ == RegistryAccess::read) return reportError(kErrorAccessDenied);
+  if (Win32Error injected = injectedFault(FaultOperation::registryWrite)) return reportError(injected);
+  if (size > 0 && !data) return reportError(kErrorInvalidParameter);
 
   std::string content(kMagic, sizeof kMagic);
   for (int i = 0; i < 4; ++i) content += static_cast<char>((type >> (8 * i)) & 0xFF);
@@ -236,19 +238,22 @@ Win32Error RegistryKey::setValue(const std::string& name, std::uint32_t type, co
   std::string temp = folder_ + "/.tmp.XXXXXX";
   std::vector<char> tempName(temp.begin(), temp.end());
   tempName.push_back('\0');
+  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
   int fd = ::mkstemp(tempName.data());
-  if (fd < 0) return fail(errorFromErrno(errno));
+  if (fd < 0) return reportError(errorFromErrno(errno));
   // Readable by everyone, as a key of this hive is; the rename then makes it visible.
   Win32Error e = ::fchmod(fd, 0644) == 0 ? kErrorSuccess : errorFromErrno(errno);
   if (!e) e = writeAll(fd, content.data(), content.size());
   if (!e && ::fsync(fd) != 0) e = errorFromErrno(errno);
   if (::close(fd) != 0 && !e && errno != EINTR) e = errorFromErrno(errno);
+  if (!e) e = injectedFault(FaultOperation::fileClose);
+  if (!e) e = injectedFault(FaultOperation::renameFile);
   if (!e && ::rename(tempName.data(), (folder_ + "/=" + escapeName(name, false)).c_str()) != 0) {
     e = errorFromErrno(errno);
   }
   if (e) {
     ::unlink(tempName.data());
-    return fail(e);
+    return reportError(e);
   }
   // Make the rename itself durable.
   int dirFd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -256,7 +261,7 @@ Win32Error RegistryKey::setValue(const std::string& name, std::uint32_t type, co
     ::fsync(dirFd);
     ::close(dirFd);
   }
-  return fail(kErrorSuccess);
+  return reportError(kErrorSuccess);
 }
 
 }  // namespace platform

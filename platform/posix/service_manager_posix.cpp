@@ -25,6 +25,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/fault_injection.h"
 #include "platform/file_system.h"
 #include "platform/service_manager.h"
 
@@ -37,12 +38,7 @@ constexpr const char kUnitSuffix[] = ".service";
 // systemd's limit on a unit name, suffix included.
 constexpr std::size_t kMaxUnitNameLength = 255;
 
-Win32Error fail(Win32Error code) {
-  setLastError(code);
-  return code;
-}
 
-Win32Error succeed() { return fail(kErrorSuccess); }
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
@@ -150,6 +146,7 @@ bool isSupportedStartType(std::uint32_t start) {
 Win32Error writeAll(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
+    if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return injected;
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -215,6 +212,7 @@ class PendingUnit {
 
   Win32Error write(const std::string& text) {
     removeStrandedTemporaries(dirFd_, unitName_);
+    if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return injected;
     do {
       fd_ = ::openat(dirFd_, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0644);
     } while (fd_ < 0 && errno == EINTR);
@@ -229,6 +227,7 @@ class PendingUnit {
   // Gives the file the unit's name; link(2) never replaces, so a unit that
   // appeared meanwhile stays as it is.
   Win32Error linkAs(const std::string& name) {
+    if (Win32Error injected = injectedFault(FaultOperation::linkFile)) return injected;
     int linked;
     if (tempName_.empty()) {
       // Linking a descriptor by its /proc entry needs no privilege, unlike AT_EMPTY_PATH.
@@ -274,6 +273,7 @@ Win32Error enableUnit(int dirFd, const std::string& unitName, const std::string&
     return errorFromErrno(errno);
   }
   const std::string link = std::string(kAutoStartWantsDirectory) + "/" + unitName;
+  if (Win32Error injected = injectedFault(FaultOperation::linkFile)) return injected;
   if (::symlinkat(target.c_str(), dirFd, link.c_str()) == 0) {
     made = true;
     return kErrorSuccess;
@@ -324,21 +324,21 @@ std::string unitDirectory() {
 }
 
 Win32Error unitFileText(const ServiceConfig& config, std::string& text) {
-  if (!isValidServiceName(config.serviceName)) return fail(kErrorInvalidName);
-  if (!isValidBinaryPath(config.binaryPath)) return fail(kErrorInvalidName);
+  if (!isValidServiceName(config.serviceName)) return reportError(kErrorInvalidName);
+  if (!isValidBinaryPath(config.binaryPath)) return reportError(kErrorInvalidName);
   const std::string& description = config.displayName.empty() ? config.serviceName : config.displayName;
   for (unsigned char c : description) {
-    if (isControl(c)) return fail(kErrorInvalidParameter);
+    if (isControl(c)) return reportError(kErrorInvalidParameter);
   }
   // A trailing backslash would join the next line; the value has no escapes.
-  if (description.back() == '\\' || !isValidUtf8(description)) return fail(kErrorInvalidParameter);
+  if (description.back() == '\\' || !isValidUtf8(description)) return reportError(kErrorInvalidParameter);
   if (!isSupportedServiceType(config.serviceType) || !isSupportedStartType(config.startType)) {
-    return fail(kErrorInvalidParameter);
+    return reportError(kErrorInvalidParameter);
   }
   text = "[Unit]\nDescription=" + doublePercent(description) +
          "\n\n[Service]\nType=simple\nExecStart=" + execStartValue(config.binaryPath) +
          "\n\n[Install]\nWantedBy=multi-user.target\n";
-  return succeed();
+  return reportError(kErrorSuccess);
 }
 
 Service::Service(Service&& other) noexcept : name_(std::exchange(other.name_, {})) {}
@@ -352,7 +352,7 @@ Service::~Service() = default;
 
 Win32Error Service::close() {
   name_.clear();
-  return succeed();
+  return reportError(kErrorSuccess);
 }
 
 ServiceManager::ServiceManager(ServiceManager&& other) noexcept
@@ -374,11 +374,12 @@ ServiceManager::~ServiceManager() { close(); }
 
 Win32Error ServiceManager::open(std::uint32_t desiredAccess) {
   close();
+  if (Win32Error injected = injectedFault(FaultOperation::serviceManagerOpen)) return reportError(injected);
   // An absolute folder is taken as named, so the enabling links name units
   // the way the administrator does; a relative one is made absolute.
   std::string directory = unitDirectory();
   if (directory.front() != '/') {
-    if (Win32Error e = fullPathName(directory, directory)) return fail(e);
+    if (Win32Error e = fullPathName(directory, directory)) return reportError(e);
   }
   while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
   int fd;
@@ -387,47 +388,48 @@ Win32Error ServiceManager::open(std::uint32_t desiredAccess) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     const int err = errno;
-    return fail(err == ENOENT || err == ENOTDIR ? kErrorDatabaseDoesNotExist : errorFromErrno(err));
+    return reportError(err == ENOENT || err == ENOTDIR ? kErrorDatabaseDoesNotExist : errorFromErrno(err));
   }
   if ((desiredAccess & SC_MANAGER_CREATE_SERVICE) &&
       ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     const int err = errno;
     ::close(fd);
-    return fail(errorFromErrno(err));
+    return reportError(errorFromErrno(err));
   }
   dirFd_ = fd;
   access_ = desiredAccess;
   directory_ = std::move(directory);
-  return succeed();
+  return reportError(kErrorSuccess);
 }
 
 Win32Error ServiceManager::createService(const ServiceConfig& config, Service& service) {
   service.close();
-  if (!isOpen()) return fail(kErrorInvalidHandle);
-  if (!(access_ & SC_MANAGER_CREATE_SERVICE)) return fail(kErrorAccessDenied);
+  if (!isOpen()) return reportError(kErrorInvalidHandle);
+  if (!(access_ & SC_MANAGER_CREATE_SERVICE)) return reportError(kErrorAccessDenied);
+  if (Win32Error injected = injectedFault(FaultOperation::serviceCreate)) return reportError(injected);
   std::string text;
-  if (Win32Error e = unitFileText(config, text)) return fail(e);
+  if (Win32Error e = unitFileText(config, text)) return reportError(e);
 
   const std::string unitName = config.serviceName + kUnitSuffix;
   struct stat st;
-  if (::fstatat(dirFd_, unitName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return fail(kErrorServiceExists);
+  if (::fstatat(dirFd_, unitName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return reportError(kErrorServiceExists);
 
   PendingUnit pending(dirFd_, unitName);
-  if (Win32Error e = pending.write(text)) return fail(e);
+  if (Win32Error e = pending.write(text)) return reportError(e);
 
   bool linkMade = false;
   const std::string wantsLink = std::string(kAutoStartWantsDirectory) + "/" + unitName;
   if (config.startType == SERVICE_AUTO_START) {
-    if (Win32Error e = enableUnit(dirFd_, unitName, directory_ + "/" + unitName, linkMade)) return fail(e);
+    if (Win32Error e = enableUnit(dirFd_, unitName, directory_ + "/" + unitName, linkMade)) return reportError(e);
   }
   if (Win32Error e = pending.linkAs(unitName)) {
     // A unit of that name that appeared meanwhile is what the link names now.
     if (linkMade && e != kErrorServiceExists) ::unlinkat(dirFd_, wantsLink.c_str(), 0);
-    return fail(e);
+    return reportError(e);
   }
   if (directory_ == kDefaultUnitDirectory && systemdIsRunning()) reloadSystemd();
   service.name_ = config.serviceName;
-  return succeed();
+  return reportError(kErrorSuccess);
 }
 
 Win32Error ServiceManager::close() {
@@ -435,7 +437,7 @@ Win32Error ServiceManager::close() {
   dirFd_ = -1;
   access_ = 0;
   directory_.clear();
-  return succeed();
+  return reportError(kErrorSuccess);
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// errno to Win32 numbers, and the thread's last error. POSIX only.
+// errno to Win32 numbers. POSIX only.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -54,11 +54,5 @@ Win32Error errorFromErrnoForPath(int err, const std::string& path) {
   return kErrorPathNotFound;
 }
 
-namespace {
-thread_local Win32Error tLastError = kErrorSuccess;
-}
-
-Win32Error lastError() noexcept { return tLastError; }
-void setLastError(Win32Error code) noexcept { tLastError = code; }
 
 }  // namespace platform

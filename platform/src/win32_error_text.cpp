@@ -1,4 +1,4 @@
-// The message table of Win32 error numbers and the error category over it.
+// The message table of Win32 error numbers.
 // Portable: the texts are the system's, whatever platform the suite runs on.
 #include "platform/win32_error.h"
 
@@ -70,48 +70,7 @@ const MessageEntry* findMessage(Win32Error code) {
   return (it != std::end(kMessages) && it->code == code) ? it : nullptr;
 }
 
-class Win32Category final : public std::error_category {
- public:
-  const char* name() const noexcept override { return "win32"; }
-
-  std::string message(int value) const override {
-    const MessageEntry* e = findMessage(static_cast<Win32Error>(value));
-    return e ? e->text : "Unknown error " + std::to_string(value);
-  }
-
-  std::error_condition default_error_condition(int value) const noexcept override {
-    switch (static_cast<Win32Error>(value)) {
-      case kErrorFileNotFound:
-      case kErrorPathNotFound: return std::errc::no_such_file_or_directory;
-      case kErrorAccessDenied: return std::errc::permission_denied;
-      case kErrorSharingViolation:
-      case kErrorLockViolation:
-      case kErrorBusy: return std::errc::device_or_resource_busy;
-      case kErrorFileExists:
-      case kErrorAlreadyExists: return std::errc::file_exists;
-      case kErrorNotEnoughMemory:
-      case kErrorOutOfMemory: return std::errc::not_enough_memory;
-      case kErrorInvalidParameter: return std::errc::invalid_argument;
-      case kErrorDiskFull:
-      case kErrorHandleDiskFull: return std::errc::no_space_on_device;
-      case kErrorFilenameExcedRange: return std::errc::filename_too_long;
-      case kErrorDirNotEmpty: return std::errc::directory_not_empty;
-      case kErrorNotSupported:
-      case kErrorCallNotImplemented: return std::errc::function_not_supported;
-      case kErrorFileTooLarge: return std::errc::file_too_large;
-      case kErrorWriteProtect: return std::errc::read_only_file_system;
-      case kErrorIoDevice: return std::errc::io_error;
-      default: return {value, *this};
-    }
-  }
-};
-
 }  // namespace
-
-const std::error_category& win32Category() noexcept {
-  static const Win32Category category;
-  return category;
-}
 
 bool systemMessage(Win32Error code, std::string& text) {
   const MessageEntry* e = findMessage(code);

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/coalescing_writer.h"
+#include "suite_test/files.h"
 
 namespace {
 
@@ -15,17 +13,9 @@ using namespace platform;
 
 class CoalescingWriterTest : public testing::Test {
  protected:
-  void SetUp() override {
-    path_ = (fs::temp_directory_path() / ("platform-writer-" + std::to_string(::getpid()))).string();
-  }
-  void TearDown() override { fs::remove(path_); }
-  std::string contents() {
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::string path_;
+  std::string contents() { return suite_test::readFile(path_); }
+  suite_test::ScratchFolder scratch_{"platform-writer"};
+  const std::string path_ = (scratch_ / "out").string();
 };
 
 TEST_F(CoalescingWriterTest, EveryByteArrivesInOrder) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "suite_test/files.h"
@@ -22,9 +22,9 @@ TEST_F(FileSystemTest, AttributesTellFoldersFromFiles) {
   std::ofstream(dir_ / "f") << "x";
   std::uint32_t a = 0;
   ASSERT_EQ(fileAttributes(dir_.string(), a), kErrorSuccess);
-  EXPECT_TRUE(a & FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_TRUE(a & kFileAttributeDirectory);
   ASSERT_EQ(fileAttributes((dir_ / "f").string(), a), kErrorSuccess);
-  EXPECT_FALSE(a & FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_FALSE(a & kFileAttributeDirectory);
   a = 0xABCD;
   EXPECT_EQ(fileAttributes((dir_ / "missing").string(), a), kErrorFileNotFound);
   EXPECT_EQ(fileAttributes((dir_ / "no" / "missing").string(), a), kErrorPathNotFound);
@@ -45,19 +45,35 @@ TEST_F(FileSystemTest, CreateAndDeleteReportTheSystemNumbers) {
   EXPECT_EQ(deleteFile((dir_ / "f").string()), kErrorFileNotFound);
 }
 
-TEST(FullPathNameTest, ResolvesDotsTextually) {
-  struct Case {
-    const char* in;
-    const char* out;
-  } cases[] = {{"/a/b/../c", "/a/c"}, {"/a/./b/", "/a/b/"}, {"/..", "/"}, {"/a//b.ndu", "/a/b.ndu"}};
-  for (const Case& c : cases) {
+struct FullPathCase {
+  const char* in;
+  const char* out;
+};
+
+void expectFullPaths(const std::vector<FullPathCase>& cases) {
+  for (const FullPathCase& c : cases) {
     std::string full;
     ASSERT_EQ(fullPathName(c.in, full), kErrorSuccess) << c.in;
     EXPECT_EQ(full, c.out) << c.in;
   }
+}
+
+TEST(FullPathNameTest, RelativeNamesJoinTheCurrentFolder) {
   std::string full;
   ASSERT_EQ(fullPathName("x.zip", full), kErrorSuccess);
   EXPECT_EQ(full, (fs::current_path() / "x.zip").string());
 }
+
+// The path syntax differs between the systems, so each has its own table.
+#if defined(_WIN32)
+TEST(FullPathNameTest, ResolvesDotsTextuallyOnDrives) {
+  expectFullPaths({{"C:\\a\\b\\..\\c", "C:\\a\\c"}, {"C:/a/./b/", "C:\\a\\b\\"}, {"C:\\..", "C:\\"},
+                   {"C:\\a\\\\b.ndu", "C:\\a\\b.ndu"}});
+}
+#else
+TEST(FullPathNameTest, ResolvesDotsTextually) {
+  expectFullPaths({{"/a/b/../c", "/a/c"}, {"/a/./b/", "/a/b/"}, {"/..", "/"}, {"/a//b.ndu", "/a/b.ndu"}});
+}
+#endif
 
 }  // namespace

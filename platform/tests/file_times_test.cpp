@@ -1,22 +1,14 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-
+#include "file_times_fixture.h"
 #include "platform/file_times.h"
-#include "suite_test/scoped_time_zone.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace platform;
-
-std::uint16_t dosDate(int y, int m, int d) { return static_cast<std::uint16_t>((y - 1980) << 9 | m << 5 | d); }
-std::uint16_t dosTime(int h, int mi, int s) { return static_cast<std::uint16_t>(h << 11 | mi << 5 | s / 2); }
+using platform_test::dosDate;
+using platform_test::dosTime;
+using platform_test::FileTimesTest;
 
 TEST(DosDateTest, ConvertsValidDatesAndRefusesInvalidOnes) {
   FileTime t;
@@ -37,46 +29,6 @@ TEST(DosDateTest, ConvertsValidDatesAndRefusesInvalidOnes) {
   }
 }
 
-struct ZoneCase {
-  const char* tz;
-  int y, m, d, h;
-  std::int64_t offsetSeconds;  // UTC minus local
-};
-
-class LocalToUtcTest : public testing::TestWithParam<ZoneCase> {
- protected:
-  suite_test::ScopedTimeZone zone_{GetParam().tz};
-};
-
-TEST_P(LocalToUtcTest, UsesTheOffsetInForceAtThatMoment) {
-  const ZoneCase& c = GetParam();
-  FileTime local, utc;
-  ASSERT_EQ(dosDateTimeToFileTime(dosDate(c.y, c.m, c.d), dosTime(c.h, 30, 10), local), kErrorSuccess);
-  local.ticks += 1234567;  // fractions of a second survive
-  ASSERT_EQ(localFileTimeToFileTime(local, utc), kErrorSuccess);
-  EXPECT_EQ(static_cast<std::int64_t>(utc.ticks - local.ticks), c.offsetSeconds * 10000000);
-}
-
-const ZoneCase kZones[] = {
-    {"UTC0", 2021, 7, 1, 12, 0},
-    {"EST5EDT,M3.2.0,M11.1.0", 2021, 1, 15, 12, 5 * 3600},
-    {"EST5EDT,M3.2.0,M11.1.0", 2021, 7, 15, 12, 4 * 3600},
-    {"CET-1CEST,M3.5.0,M10.5.0/3", 2021, 7, 15, 12, -2 * 3600},
-    {"IST-5:30", 2021, 3, 3, 3, -(5 * 3600 + 1800)},
-};
-
-INSTANTIATE_TEST_SUITE_P(Zones, LocalToUtcTest, testing::ValuesIn(kZones),
-                         [](const testing::TestParamInfo<ZoneCase>& i) { return "zone" + std::to_string(i.index); });
-
-class FileTimesTest : public testing::Test {
- protected:
-  void SetUp() override {
-    path_ = (fs::temp_directory_path() / ("platform-times-" + std::to_string(::getpid()))).string();
-    std::ofstream(path_) << "x";
-  }
-  void TearDown() override { fs::remove(path_); }
-  std::string path_;
-};
 
 TEST_F(FileTimesTest, SetsWhatItIsGivenAndKeepsTheRest) {
   File f;
@@ -96,22 +48,5 @@ TEST_F(FileTimesTest, SetsWhatItIsGivenAndKeepsTheRest) {
   EXPECT_EQ(gotWrite, later);
 }
 
-TEST_F(FileTimesTest, CreationTimeIsRefusedNotFaked) {
-  File f;
-  ASSERT_EQ(f.open(path_, FileAccess::readWrite, FileShare::none, FileDisposition::openExisting), kErrorSuccess);
-  ASSERT_FALSE(creationTimeSettable());
-  FileTime before;
-  ASSERT_EQ(getFileTimes(f, nullptr, nullptr, &before), kErrorSuccess);
-  const FileTime t = fileTimeFromUnix(1500000000);
-  EXPECT_EQ(setFileTimes(f, &t, &t, &t), kErrorNotSupported);
-  EXPECT_EQ(lastError(), kErrorNotSupported);
-  FileTime after;
-  ASSERT_EQ(getFileTimes(f, nullptr, nullptr, &after), kErrorSuccess);
-  EXPECT_EQ(after, before);  // nothing was changed
-
-  File closed;
-  EXPECT_EQ(setFileTimes(closed, nullptr, &t, nullptr), kErrorInvalidHandle);
-  EXPECT_EQ(getFileTimes(closed, nullptr, &after, nullptr), kErrorInvalidHandle);
-}
 
 }  // namespace

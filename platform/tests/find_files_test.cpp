@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/find_files.h"
+#include "suite_test/case_name.h"
+#include "suite_test/files.h"
 
 namespace {
 
@@ -39,17 +41,16 @@ const MatchCase kMatches[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Patterns, WildcardTest, testing::ValuesIn(kMatches),
-                         [](const testing::TestParamInfo<MatchCase>& i) { return "case" + std::to_string(i.index); });
+                         [](const testing::TestParamInfo<MatchCase>& i) {
+                           return suite_test::caseName(i.param.pattern) + "_vs_" + suite_test::caseName(i.param.name);
+                         });
 
 class FileSearchTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("platform-find-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "sub.lst");
-    for (const char* name : {"b.lst", "A.lst", "c.txt"}) std::ofstream(dir_ / name) << "x";
+    for (const char* name : {"b.lst", "A.lst", "c.txt"}) suite_test::writeFile(dir_ / name, "x");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::vector<std::string> all(const std::string& pattern, Win32Error& first) {
     FileSearch search;
@@ -64,7 +65,8 @@ class FileSearchTest : public testing::Test {
     return out;
   }
 
-  fs::path dir_;
+  suite_test::ScratchFolder scratch_{"platform-find"};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(FileSearchTest, ReportsMatchesInStableOrderWithDotEntries) {

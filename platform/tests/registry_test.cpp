@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "platform/fault_injection.h"
 #include "platform/registry.h"
+#include "suite_test/files.h"
+#include "suite_test/process.h"
+#include "suite_test/scoped_environment.h"
 
 namespace {
 
@@ -18,17 +18,7 @@ const char kKey[] = "SOFTWARE\\Veltrix\\Agent\\1.0";
 
 class RegistryTest : public testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("platform-registry-" + std::to_string(::getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    ::setenv("VANTORA_REGISTRY_ROOT", root_.c_str(), 1);
-  }
-  void TearDown() override {
-    ::unsetenv("VANTORA_REGISTRY_ROOT");
-    fs::remove_all(root_);
-  }
+  void TearDown() override { clearFaults(); }
 
   // Reads a value with the two queries, size first.
   static Win32Error readTwice(const RegistryKey& key, const std::string& name, std::uint32_t& type,
@@ -47,7 +37,9 @@ class RegistryTest : public testing::Test {
     return n;
   }
 
-  fs::path root_;
+  suite_test::ScratchFolder scratch_{"platform-registry"};
+  const fs::path root_ = scratch_ / "store";
+  suite_test::ScopedEnvironment rootVariable_{"VANTORA_REGISTRY_ROOT", root_.string()};
 };
 
 TEST_F(RegistryTest, RootComesFromTheEnvironmentWithADefault) {
@@ -181,25 +173,54 @@ TEST_F(RegistryTest, AccessAndPathsAreChecked) {
   EXPECT_EQ(c, 'x');
 }
 
-// Runs in a child process: writes a value larger than the file-size limit allows.
-Win32Error writeUnderSizeLimit(RegistryKey& key) {
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limit{64, 64};
-  ::setrlimit(RLIMIT_FSIZE, &limit);
+// A write that fails at any of its steps leaves the old value whole and no
+// temporary file behind, and reports the step's error.
+TEST_F(RegistryTest, FailedWriteKeepsTheOldValue) {
+  struct Step {
+    const char* name;
+    FaultOperation op;
+    Win32Error error;
+  };
+  const Step steps[] = {
+      {"temporary file not made", FaultOperation::fileOpen, kErrorAccessDenied},
+      {"disk full", FaultOperation::fileWrite, kErrorDiskFull},
+      {"file too large", FaultOperation::fileWrite, kErrorFileTooLarge},
+      {"close fails", FaultOperation::fileClose, kErrorWriteFault},
+      {"rename fails", FaultOperation::renameFile, kErrorAccessDenied},
+  };
+  RegistryKey key;
+  ASSERT_EQ(key.create(RegistryHive::localMachine, kKey, RegistryAccess::readWrite), kErrorSuccess);
+  ASSERT_EQ(key.setValue("V", REG_SZ, "old", 3), kErrorSuccess);
   const std::string big(1000, 'n');
-  return key.setValue("V", REG_SZ, big.data(), static_cast<std::uint32_t>(big.size()));
+  for (const Step& step : steps) {
+    {
+      ScopedFault fault(step.op, 1, step.error);
+      EXPECT_EQ(key.setValue("V", REG_SZ, big.data(), static_cast<std::uint32_t>(big.size())), step.error)
+          << step.name;
+      EXPECT_EQ(lastError(), step.error) << step.name;
+    }
+    std::uint32_t type = 0;
+    std::string data;
+    ASSERT_EQ(readTwice(key, "V", type, data), kErrorSuccess);
+    EXPECT_EQ(data, "old") << step.name;
+    EXPECT_EQ(entriesIn(root_ / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Veltrix" / "Agent" / "1.0"), 1u)
+        << step.name << ": the temporary file is removed";
+  }
 }
 
-// A write that fails part way (here: the file-size limit) leaves the old value whole.
-TEST_F(RegistryTest, FailedWriteKeepsTheOldValue) {
+// The same under the system's real file-size limit, in a copy of this process that
+// writes into this test's store.
+TEST_F(RegistryTest, WriteStoppedByTheFileSizeLimitKeepsTheOldValue) {
+  if (!suite_test::supportsLimitedChild()) GTEST_SKIP() << "no file-size limits here";
   RegistryKey key;
   ASSERT_EQ(key.create(RegistryHive::localMachine, kKey, RegistryAccess::readWrite), kErrorSuccess);
   ASSERT_EQ(key.setValue("V", REG_SZ, "old", 3), kErrorSuccess);
 
-  // "fast": the child is a fork of this process, so it writes into this test's store.
-  GTEST_FLAG_SET(death_test_style, "fast");
-  EXPECT_EXIT(std::_Exit(writeUnderSizeLimit(key) == kErrorFileTooLarge ? 0 : 1),
-              testing::ExitedWithCode(0), "");
+  const int written = suite_test::runLimitedChild(64, [&key] {
+    const std::string big(1000, 'n');
+    return static_cast<int>(key.setValue("V", REG_SZ, big.data(), static_cast<std::uint32_t>(big.size())));
+  });
+  EXPECT_EQ(written, static_cast<int>(kErrorFileTooLarge));
 
   std::uint32_t type = 0;
   std::string data;

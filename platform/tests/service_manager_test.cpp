@@ -1,7 +1,5 @@
-#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,17 +11,18 @@
 #include <sstream>
 #include <string>
 
+#include "platform/fault_injection.h"
 #include "platform/service_manager.h"
+#include "suite_test/case_name.h"
 #include "suite_test/files.h"
-
-extern char** environ;
+#include "suite_test/process.h"
+#include "suite_test/scoped_environment.h"
 
 namespace {
 
 using suite_test::folderEntries;
 using suite_test::onPath;
 using suite_test::readFile;
-using suite_test::uniqueTestName;
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -31,21 +30,9 @@ using namespace platform;
 // Runs `systemd-analyze verify` on a unit file; returns its exit status and
 // fills `output` with what it printed.
 int verifyUnit(const fs::path& unit, std::string& output) {
-  const fs::path log = unit.parent_path().parent_path() / "verify.log";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  std::string unitPath = unit.string();
-  char program[] = "systemd-analyze";
-  char verb[] = "verify";
-  char* argv[] = {program, verb, unitPath.data(), nullptr};
-  pid_t pid;
-  int status = -1;
-  if (posix_spawnp(&pid, program, &actions, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  output = readFile(log);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const suite_test::RunResult run = suite_test::runProgram({"systemd-analyze", "verify", unit.string()});
+  output = run.standardOutput + run.standardError;
+  return run.exitStatus;
 }
 
 ServiceConfig agentConfig(const std::string& binary, std::uint32_t startType = SERVICE_AUTO_START) {
@@ -61,28 +48,12 @@ ServiceConfig agentConfig(const std::string& binary, std::uint32_t startType = S
 class ServiceManagerTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("platform-svc-" + std::to_string(::getpid()) + "-" + uniqueTestName());
-    fs::remove_all(root_);
-    units_ = root_ / "units";
-    bin_ = root_ / "bin";
     fs::create_directories(units_);
     fs::create_directories(bin_);
-    const char* old = std::getenv("VANTORA_UNIT_DIR");
-    if (old) savedUnitDir_ = old;
-    hadUnitDir_ = old != nullptr;
-    ::setenv("VANTORA_UNIT_DIR", units_.c_str(), 1);
     agent_ = makeExecutable("agent.exe");
   }
 
-  void TearDown() override {
-    if (hadUnitDir_) {
-      ::setenv("VANTORA_UNIT_DIR", savedUnitDir_.c_str(), 1);
-    } else {
-      ::unsetenv("VANTORA_UNIT_DIR");
-    }
-    fs::permissions(units_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { fs::permissions(units_, fs::perms::owner_all, fs::perm_options::add); }
 
   std::string makeExecutable(const std::string& name) {
     const fs::path p = bin_ / name;
@@ -97,10 +68,11 @@ class ServiceManagerTest : public testing::Test {
     ASSERT_EQ(manager.directory(), units_.string());
   }
 
-  fs::path root_, units_, bin_;
+  suite_test::ScratchFolder root_{"platform-svc"};
+  const fs::path units_ = root_ / "units";
+  const fs::path bin_ = root_ / "bin";
+  suite_test::ScopedEnvironment unitDir_{"VANTORA_UNIT_DIR", units_.string()};
   std::string agent_;
-  std::string savedUnitDir_;
-  bool hadUnitDir_ = false;
 };
 
 TEST_F(ServiceManagerTest, UnitFileNamesTheServiceItsDescriptionAndTheBinary) {
@@ -165,6 +137,50 @@ INSTANTIATE_TEST_SUITE_P(StartTypes, ServiceManagerStartTypeTest,
                                          StartTypeCase{"OnDemand", SERVICE_DEMAND_START, false},
                                          StartTypeCase{"Disabled", SERVICE_DISABLED, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every call that creating a service makes, failed in turn: the error is
+// reported, no unit and no enabling link stay, and a second try completes.
+TEST_F(ServiceManagerTest, EachFailedStepLeavesNothingAndCanBeRetried) {
+  const FaultOperation steps[] = {FaultOperation::serviceCreate, FaultOperation::fileOpen,
+                                  FaultOperation::fileWrite, FaultOperation::linkFile};
+  const fs::path wants = units_ / kAutoStartWantsDirectory;
+  std::uint64_t calls[std::size(steps)];
+  {
+    ServiceManager manager;
+    openManager(manager);
+    Service service;
+    clearFaults();
+    countCalls(true);
+    ASSERT_EQ(manager.createService(agentConfig(agent_), service), kErrorSuccess);
+    countCalls(false);
+    for (std::size_t i = 0; i < std::size(steps); ++i) calls[i] = faultCallCount(steps[i]);
+    clearFaults();
+  }
+  EXPECT_EQ(calls[0], 1u);
+  EXPECT_EQ(calls[3], 2u) << "the enabling link, then the unit linked into place";
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    for (std::uint32_t nth = 1; nth <= calls[i]; ++nth) {
+      SCOPED_TRACE(std::string(faultOperationName(steps[i])) + " call " + std::to_string(nth));
+      fs::remove_all(units_);
+      fs::create_directories(units_);
+      ServiceManager manager;
+      openManager(manager);
+      Service service;
+      {
+        ScopedFault fault(steps[i], nth, kErrorDiskFull);
+        EXPECT_EQ(manager.createService(agentConfig(agent_), service), kErrorDiskFull);
+        EXPECT_EQ(lastError(), kErrorDiskFull);
+      }
+      EXPECT_FALSE(service.isOpen());
+      EXPECT_FALSE(fs::exists(units_ / "Vantora_Agent.service"));
+      if (fs::exists(wants)) {
+        EXPECT_TRUE(folderEntries(wants).empty());
+      }
+      ASSERT_EQ(manager.createService(agentConfig(agent_), service), kErrorSuccess);
+      EXPECT_EQ(fs::read_symlink(wants / "Vantora_Agent.service"), units_ / "Vantora_Agent.service");
+    }
+  }
+}
 
 TEST_F(ServiceManagerTest, ExistingUnitIsNeverReplaced) {
   const fs::path unit = units_ / "Vantora_Agent.service";
@@ -248,7 +264,7 @@ TEST_F(ServiceManagerTest, CreatingNeedsTheRightToCreate) {
 
 // Root writes anywhere, so the child gives up root before it tries.
 TEST_F(ServiceManagerTest, UnitFolderThatMayNotBeWrittenCannotBeOpenedToCreate) {
-  fs::permissions(root_, fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
+  fs::permissions(root_.path(), fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
   fs::permissions(units_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   constexpr int kCannotDrop = 99;
@@ -319,7 +335,7 @@ TEST_P(ServiceManagerRefusedTest, RefusesWhatAUnitCannotSayAndWritesNothing) {
   EXPECT_EQ(manager.createService(GetParam().config, service), GetParam().error);
   EXPECT_EQ(lastError(), GetParam().error);
   EXPECT_TRUE(folderEntries(units_).empty());
-  EXPECT_TRUE(folderEntries(root_).count("evil.service") == 0);
+  EXPECT_TRUE(folderEntries(root_.path()).count("evil.service") == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Configs, ServiceManagerRefusedTest, testing::ValuesIn(kRefusedCases),
@@ -350,6 +366,6 @@ INSTANTIATE_TEST_SUITE_P(Names, ServiceManagerBinaryNameTest,
                          testing::Values("plain.exe", "with blank.exe", "trailing blank ", "per%cent.exe",
                                          "per%%n.exe", "dollar$HOME.exe", "dollar${PATH}.exe", "semi;colon.exe",
                                          "hash#.exe", "utf8-\xc3\xa9.exe", "latin1-\xe9.exe", "star*.exe"),
-                         [](const auto& info) { return "Name" + std::to_string(info.index); });
+                         [](const auto& info) { return suite_test::caseName(info.param); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/win32_error.h"
+#include "suite_test/files.h"
 
 namespace {
 
@@ -26,13 +27,8 @@ TEST(Win32ErrorTest, UnknownNumberHasNoTextAndLeavesOutputAlone) {
   EXPECT_EQ(text, "kept");
 }
 
-TEST(Win32ErrorTest, CategoryComparesWithErrc) {
-  EXPECT_EQ(makeWin32Error(kErrorFileNotFound), std::errc::no_such_file_or_directory);
-  EXPECT_EQ(makeWin32Error(kErrorSharingViolation), std::errc::device_or_resource_busy);
-  EXPECT_EQ(makeWin32Error(kErrorAccessDenied).message(), "Access is denied.");
-}
-
 struct ErrnoCase {
+  const char* label;
   int err;
   Win32Error expected;
 };
@@ -44,17 +40,18 @@ TEST_P(ErrnoMappingTest, MapsToWin32Number) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ErrnoMappingTest,
-                         testing::Values(ErrnoCase{ENOENT, 2}, ErrnoCase{EACCES, 5}, ErrnoCase{EPERM, 5},
-                                         ErrnoCase{EWOULDBLOCK, 32}, ErrnoCase{EEXIST, 183},
-                                         ErrnoCase{ENOSPC, 112}, ErrnoCase{ENAMETOOLONG, 206},
-                                         ErrnoCase{EFBIG, 223}));
+                         testing::Values(ErrnoCase{"ENOENT", ENOENT, 2}, ErrnoCase{"EACCES", EACCES, 5}, ErrnoCase{"EPERM", EPERM, 5},
+                                         ErrnoCase{"EWOULDBLOCK", EWOULDBLOCK, 32}, ErrnoCase{"EEXIST", EEXIST, 183},
+                                         ErrnoCase{"ENOSPC", ENOSPC, 112}, ErrnoCase{"ENAMETOOLONG", ENAMETOOLONG, 206},
+                                         ErrnoCase{"EFBIG", EFBIG, 223}),
+                         [](const testing::TestParamInfo<ErrnoCase>& i) {
+                           return std::string(i.param.label);
+                         });
 
 TEST(Win32ErrorTest, MissingFileAndMissingFolderAreTold) {
-  auto dir = std::filesystem::temp_directory_path() / ("w32err-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const suite_test::ScratchFolder dir("w32err");
   EXPECT_EQ(errorFromErrnoForPath(ENOENT, (dir / "absent.txt").string()), kErrorFileNotFound);
   EXPECT_EQ(errorFromErrnoForPath(ENOENT, (dir / "nofolder" / "absent.txt").string()), kErrorPathNotFound);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Win32ErrorTest, LastErrorIsPerThread) {

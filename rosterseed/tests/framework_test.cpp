@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/file.h"
+#include "suite_test/files.h"
 #include "ui/cstring.h"
 #include "ui/file.h"
 #include "ui/win_app.h"
@@ -19,14 +20,9 @@ namespace fs = std::filesystem;
 
 class FrameworkFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = (fs::temp_directory_path() / ("rosterseed-framework-" + std::to_string(::getpid()))).string();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    std::ofstream(dir_ + "/present", std::ios::binary) << "abc";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string dir_;
+  void SetUp() override { suite_test::writeFile(dir_ + "/present", "abc"); }
+  suite_test::ScratchFolder scratch_{"rosterseed-framework"};
+  const std::string dir_ = scratch_.path().string();
 };
 
 struct OpenCase {
@@ -69,9 +65,7 @@ TEST_P(CFileOpenTest, FailureCarriesItsCause) {
   EXPECT_EQ(error.m_cause, c.cause);
   EXPECT_EQ(error.m_lOsError, c.osError);
   EXPECT_EQ(std::string(error.m_strFileName), path);
-  std::ifstream in(dir_ + "/present", std::ios::binary);
-  std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(kept, "abc") << "a failed open changes nothing";
+  EXPECT_EQ(suite_test::readFile(dir_ + "/present"), "abc") << "a failed open changes nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, CFileOpenTest, testing::ValuesIn(kOpenCases),

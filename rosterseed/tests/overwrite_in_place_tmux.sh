@@ -10,22 +10,15 @@ program=$1
 
 block=$'halcDescr \r\nhalcContact \r\npoll 60\r\nbaud 9600\r\neventlog 2048\r\n'
 
-# Focus starts on "Add"; the tab order is Add, Remove, path, Browse..., OK,
-# Use Existing File, Create/Overwrite File, list, Help.
-add_user() {
-  keys Enter
-  wait_for "System Name:"
-  keys "$1" Tab "$2" Tab Enter
-  wait_for "$1@$2"
-}
-
-# Chooses Create/Overwrite with Enter on its radio button, then presses OK.
+# The tab order is Add, Remove, path, Browse..., OK, Use Existing File,
+# Create/Overwrite File, list, Help. Chooses Create/Overwrite with Enter on its
+# radio button, then presses OK.
 overwrite_and_ok() {
-  wait_for "(*) Use Existing File"
-  keys Tab Tab Tab Tab Tab Tab Enter
-  wait_for "(*) Create/Overwrite File"
-  wait_for "( ) Use Existing File"
-  keys BTab BTab Enter
+  term_wait_for "(*) Use Existing File"
+  term_keys Tab Tab Tab Tab Tab Tab Enter
+  term_wait_for "(*) Create/Overwrite File"
+  term_wait_for "( ) Use Existing File"
+  term_keys BTab BTab Enter
 }
 
 # --- In place: the file keeps its mode, owner and links. `open_as` names the
@@ -37,13 +30,13 @@ overwrite_case() {
   wait_ready "(*) Use Existing File"
   add_user ops hostA
   overwrite_and_ok
-  wait_for "You are about to overwrite an existing file."
-  keys Enter   # Yes
-  wait_for "The creation of the configuration file succeeded."
-  keys Enter
-  wait_for "PROGRAM ENDED: 0"
+  term_wait_for "You are about to overwrite an existing file."
+  term_keys Enter   # Yes
+  term_wait_for "The creation of the configuration file succeeded."
+  term_keys Enter
+  term_wait_for "PROGRAM ENDED: 0"
   printf '%suser ops@hostA\r\n' "$block" >"$work/expected"
-  cmp "$file" "$work/expected" || fail "$name: the file was not rewritten in place"
+  cmp "$file" "$work/expected" || term_fail "$name: the file was not rewritten in place"
 }
 
 target="$work/users.cfg"
@@ -58,11 +51,11 @@ ln "$target" "$work/hard-link.cfg"
 for c in "plain $target" "symlink $work/via-symlink.cfg" "hardlink $work/hard-link.cfg"; do
   set -- $c
   overwrite_case "$1" "$2" "$target"
-  [ "$(stat -c %a "$target")" = 600 ] || fail "$1: mode became $(stat -c %a "$target")"
-  [ "$(stat -c %u:%g "$target")" = "$owner" ] || fail "$1: owner became $(stat -c %u:%g "$target")"
-  [ "$(stat -c %i "$target")" = "$inode" ] || fail "$1: the file was replaced by another"
-  [ -L "$work/via-symlink.cfg" ] || fail "$1: the symbolic link was replaced"
-  cmp "$work/hard-link.cfg" "$target" || fail "$1: the hard link was split"
+  [ "$(stat -c %a "$target")" = 600 ] || term_fail "$1: mode became $(stat -c %a "$target")"
+  [ "$(stat -c %u:%g "$target")" = "$owner" ] || term_fail "$1: owner became $(stat -c %u:%g "$target")"
+  [ "$(stat -c %i "$target")" = "$inode" ] || term_fail "$1: the file was replaced by another"
+  [ -L "$work/via-symlink.cfg" ] || term_fail "$1: the symbolic link was replaced"
+  cmp "$work/hard-link.cfg" "$target" || term_fail "$1: the hard link was split"
   echo "PASS: overwrite through $1 kept mode 600, owner, symbolic and hard link"
 done
 
@@ -79,15 +72,15 @@ if setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
   wait_ready "(*) Use Existing File"
   add_user ops hostA
   overwrite_and_ok
-  wait_for "An error occured opening file: $readonly_file"
-  screen | grep -qF "You are about to overwrite" && fail "asked to overwrite a file that may not be written"
-  keys Enter
-  wait_for "Initialize Privileged User List"
+  term_wait_for "An error occured opening file: $readonly_file"
+  term_screen | grep -qF "You are about to overwrite" && term_fail "asked to overwrite a file that may not be written"
+  term_keys Enter
+  term_wait_for "Initialize Privileged User List"
   sleep 0.5
-  screen | grep -qF "PROGRAM ENDED" && fail "the dialog did not stay"
-  [ "$(cat "$readonly_file")" = $'keep these bytes\r' ] || fail "the read-only file changed"
-  [ "$(stat -c %a:%u "$readonly_file")" = 444:65534 ] || fail "the read-only file was replaced"
-  [ ! -e "$own/registry" ] || fail "ConfigPath was stored"
+  term_screen | grep -qF "PROGRAM ENDED" && term_fail "the dialog did not stay"
+  [ "$(cat "$readonly_file")" = $'keep these bytes\r' ] || term_fail "the read-only file changed"
+  [ "$(stat -c %a:%u "$readonly_file")" = 444:65534 ] || term_fail "the read-only file was replaced"
+  [ ! -e "$own/registry" ] || term_fail "ConfigPath was stored"
   echo "PASS: a 0444 file of an ordinary user is refused with the open error and kept"
 else
   echo "SKIP: cannot run as an ordinary user here (setpriv)"
@@ -98,14 +91,14 @@ limited="$work/limited.cfg"
 start "prlimit --fsize=70 -- env VANTORA_REGISTRY_ROOT='$work/registry-limit' '$program' '$limited'; echo \"PROGRAM ENDED: \$?\"; sleep 600"
 wait_ready "(*) Create/Overwrite File"
 add_user ops hostA
-keys Tab Tab Tab Tab Enter
-wait_for "The file size exceeds the limit allowed"
-wait_for "$limited"
-keys Enter
-wait_for "Initialize Privileged User List"
-wait_for "ops@hostA"
+term_keys Tab Tab Tab Tab Enter
+term_wait_for "The file size exceeds the limit allowed"
+term_wait_for "$limited"
+term_keys Enter
+term_wait_for "Initialize Privileged User List"
+term_wait_for "ops@hostA"
 sleep 0.5
-screen | grep -qF "PROGRAM ENDED" && fail "the program ended after the failed write"
-[ "$(stat -c %s "$limited")" = 70 ] || fail "the file holds $(stat -c %s "$limited") bytes, not the 70 the limit allows"
-[ ! -e "$work/registry-limit" ] || fail "ConfigPath was stored after a failed write"
+term_screen | grep -qF "PROGRAM ENDED" && term_fail "the program ended after the failed write"
+[ "$(stat -c %s "$limited")" = 70 ] || term_fail "the file holds $(stat -c %s "$limited") bytes, not the 70 the limit allows"
+[ ! -e "$work/registry-limit" ] || term_fail "ConfigPath was stored after a failed write"
 echo "PASS: a write stopped by the size limit is reported and the dialog stays"

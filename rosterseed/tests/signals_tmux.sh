@@ -12,15 +12,15 @@ for sig in TERM HUP INT QUIT; do
   modes="$work/stty-$sig"
   start "ulimit -c 0; sh -c 'echo \$\$ >\"$pidfile\"; exec \"\$0\" \"\$1\"' '$program' '$work/agent.cfg'; echo \$? >'$work/status-$sig'; stty -a >'$modes'; sleep 600"
   wait_ready "(*) Create/Overwrite File"
-  stty -a -F "$(tmux -L "$socket" display-message -p -t rs '#{pane_tty}')" | grep -qE '(^| )-icanon( |$)' ||
-    fail "$sig: the dialog did not put the terminal in raw mode"
+  stty -a -F "$(term_tty)" | grep -qE '(^| )-icanon( |$)' ||
+    term_fail "$sig: the dialog did not put the terminal in raw mode"
   kill -s "$sig" "$(cat "$pidfile")"
-  wait_for_file "$modes"
+  term_wait_for_file "$modes"
   status=$(cat "$work/status-$sig")
   expected=$((128 + $(kill -l "$sig")))
-  [ "$status" = "$expected" ] || fail "$sig: the program ended with '$status', not by the signal ($expected)"
-  grep -qE '(^| )icanon( |;|$)' "$modes" || fail "$sig: canonical mode not restored: $(cat "$modes")"
-  grep -qE '(^| )echo( |;|$)' "$modes" || fail "$sig: echo not restored: $(cat "$modes")"
-  [ ! -e "$work/agent.cfg" ] || fail "$sig: a file was written"
+  [ "$status" = "$expected" ] || term_fail "$sig: the program ended with '$status', not by the signal ($expected)"
+  grep -qE '(^| )icanon( |;|$)' "$modes" || term_fail "$sig: canonical mode not restored: $(cat "$modes")"
+  grep -qE '(^| )echo( |;|$)' "$modes" || term_fail "$sig: echo not restored: $(cat "$modes")"
+  [ ! -e "$work/agent.cfg" ] || term_fail "$sig: a file was written"
   echo "PASS: SIG$sig ends the program by the signal and gives the terminal back (icanon, echo)"
 done

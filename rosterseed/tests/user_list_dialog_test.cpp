@@ -2,7 +2,6 @@
 // entries, and every outcome of writing, with the file's bytes and the stored
 // ConfigPath checked after each run.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,10 +17,14 @@
 
 #include "dialogs/resource.h"
 #include "dialogs/roster_seed_app.h"
+#include "platform/fault_injection.h"
 #include "platform/file.h"
 #include "platform/process_signals.h"
 #include "platform/registry.h"
 #include "scripted_host.h"
+#include "suite_test/files.h"
+#include "suite_test/process.h"
+#include "suite_test/scoped_environment.h"
 
 namespace {
 
@@ -40,22 +43,7 @@ std::string userLines(const Entries& entries) {
 
 class RosterSeedTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = (fs::temp_directory_path() /
-            ("rosterseed-" + std::to_string(::getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name()))
-               .string();
-    for (char& c : dir_) {
-      if (c == '\\') c = '_';
-    }
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    ::setenv("VANTORA_REGISTRY_ROOT", (dir_ + "/registry").c_str(), 1);
-  }
-  void TearDown() override {
-    ::unsetenv("VANTORA_REGISTRY_ROOT");
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { platform::clearFaults(); }
 
   // Runs the program with `args` after its name; the script must be queued.
   void Run(const std::vector<std::string>& args) {
@@ -96,16 +84,11 @@ class RosterSeedTest : public testing::Test {
   }
 
   static std::optional<std::string> FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    if (!fs::exists(path)) return std::nullopt;
+    return suite_test::readFile(path);
   }
 
-  static void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
+  static void WriteFile(const std::string& path, const std::string& bytes) { suite_test::writeFile(path, bytes); }
 
   static std::string Text(UINT id, const std::string& path = std::string()) {
     CString text;
@@ -116,7 +99,9 @@ class RosterSeedTest : public testing::Test {
   static std::string FieldText(CDialog& d) { return d.FindControl(IDC_CONFIG_PATH)->text; }
   static std::vector<std::string> ListItems(CDialog& d) { return d.FindControl(IDC_USER_LIST)->items; }
 
-  std::string dir_;
+  suite_test::ScratchFolder scratch_{"rosterseed"};
+  const std::string dir_ = scratch_.path().string();
+  suite_test::ScopedEnvironment registryRoot_{"VANTORA_REGISTRY_ROOT", dir_ + "/registry"};
   CRosterSeedApp app_;
   ScriptedHost host_;
 };
@@ -240,30 +225,99 @@ TEST_F(RosterSeedTest, EmptyPathIsRefused) {
   EXPECT_EQ(StoredConfigPath(), std::nullopt);
 }
 
-// Runs in a forked child: a write that the file-size limit stops part way.
-bool WriteUnderSizeLimit(ScriptedHost& host, CRosterSeedApp& app, const std::string& path) {
-  platform::reportFileSizeLimitAsError();  // as the program does at start
-  rlimit limit{70, 70};
-  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
-  host.Click(IDC_ADD_USER).Type(IDC_USER_NAME, "ops").Type(IDC_SYSTEM_NAME, "hostA").Click(IDOK);
-  host.Click(IDC_WRITE_CONFIG);
+// A call of the write that fails: the dialog stays with the error in a box,
+// nothing is stored, and the file keeps what reached it before the failure.
+struct WriteFault {
+  const char* label;
+  platform::FaultOperation op;
+  std::uint32_t nth;
+  platform::Win32Error error;
+  bool existing;                           // the existing-file mode over a file holding kDefaultBlock
+  std::optional<std::string> fileAfter;    // nullopt: the file must not exist
+  UINT boxId;                              // 0: the system's text for the error, with the path
+  unsigned boxFlags;
+};
+void PrintTo(const WriteFault& c, std::ostream* os) { *os << c.label; }
+
+const std::string kCreated = kDefaultBlock + "user ops@hostA\r\n";
+
+// In create mode the first open only asks whether the file exists; the second creates it.
+const WriteFault kWriteFaults[] = {
+    {"CreateOpenRefused", platform::FaultOperation::fileOpen, 2, platform::kErrorAccessDenied, false,
+     std::nullopt, IDS_OPEN_ERROR, MB_OK | MB_ICONERROR},
+    {"CreateWriteTooLarge", platform::FaultOperation::fileWrite, 1, platform::kErrorFileTooLarge, false,
+     std::string(), 0, MB_OK | MB_ICONEXCLAMATION},
+    {"CreateDiskFull", platform::FaultOperation::fileWrite, 1, platform::kErrorDiskFull, false, std::string(), 0,
+     MB_OK | MB_ICONEXCLAMATION},
+    {"CreateSecondWriteFails", platform::FaultOperation::fileWrite, 2, platform::kErrorDiskFull, false, kDefaultBlock,
+     0, MB_OK | MB_ICONEXCLAMATION},
+    {"CreateCloseFails", platform::FaultOperation::fileClose, 1, platform::kErrorWriteFault, false, kCreated, 0,
+     MB_OK | MB_ICONEXCLAMATION},
+    {"ExistingWriteTooLarge", platform::FaultOperation::fileWrite, 1, platform::kErrorFileTooLarge, true,
+     kDefaultBlock, 0, MB_OK | MB_ICONEXCLAMATION},
+    {"ExistingCloseFails", platform::FaultOperation::fileClose, 1, platform::kErrorDiskFull, true, kCreated, 0,
+     MB_OK | MB_ICONEXCLAMATION},
+};
+
+class WriteFaultTest : public RosterSeedTest, public testing::WithParamInterface<WriteFault> {};
+
+TEST_P(WriteFaultTest, DialogStaysAndNothingIsStored) {
+  const WriteFault& c = GetParam();
+  const std::string path = dir_ + "/agent.cfg";
+  if (c.existing) WriteFile(path, kDefaultBlock);
+  AddUser("ops", "hostA");
+  host_.Click(IDC_WRITE_CONFIG);
   bool stayed = false;
-  host.Inspect([&stayed](CDialog&) { stayed = true; }).Command(IDOK);
-  app.SetCommandLine({"RosterSeed", path});
-  app.InitInstance();
-  for (const auto& box : host.boxes()) std::fprintf(stderr, "box: %s\n", box.text.c_str());
-  return stayed && host.problems().empty() && host.boxes().size() == 1 &&
-         host.boxes()[0].flags == (MB_OK | MB_ICONEXCLAMATION) &&
-         host.boxes()[0].text.find(path) != std::string::npos &&
-         host.boxes()[0].text.find("The file size exceeds the limit allowed") != std::string::npos;
+  host_.Inspect([&stayed](CDialog&) { stayed = true; }).Command(IDOK);
+  platform::failCall(c.op, c.nth, c.error);
+  Run({path});
+  platform::clearFaults();
+  ExpectScriptPlayed();
+  EXPECT_TRUE(stayed);
+
+  std::vector<std::string> texts;
+  for (const auto& box : host_.boxes()) texts.push_back(box.text);
+  // One box, the failure's: success is never told before the file is safely closed.
+  ASSERT_EQ(host_.boxes().size(), 1u) << testing::PrintToString(texts);
+  const auto& box = host_.boxes().back();
+  EXPECT_EQ(box.flags, c.boxFlags);
+  if (c.boxId != 0) {
+    EXPECT_EQ(box.text, Text(c.boxId, path));
+  } else {
+    std::string systemText;
+    ASSERT_TRUE(platform::systemMessage(c.error, systemText));
+    EXPECT_NE(box.text.find(path), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find(systemText.substr(0, systemText.find_last_not_of("\r\n") + 1)), std::string::npos)
+        << box.text;
+  }
+  EXPECT_EQ(FileBytes(path), c.fileAfter);
+  EXPECT_EQ(StoredConfigPath(), std::nullopt);
 }
 
-TEST_F(RosterSeedTest, WriteFailingAfterOpenKeepsWhatWasWrittenAndStoresNothing) {
+INSTANTIATE_TEST_SUITE_P(Faults, WriteFaultTest, testing::ValuesIn(kWriteFaults),
+                         [](const testing::TestParamInfo<WriteFault>& info) { return std::string(info.param.label); });
+
+// The same under the system's real file-size limit: the write stops part way, in
+// a copy of this process that writes into this test's folder.
+TEST_F(RosterSeedTest, WriteStoppedByTheFileSizeLimitKeepsWhatWasWrittenAndStoresNothing) {
+  if (!suite_test::supportsLimitedChild()) GTEST_SKIP() << "no file-size limits here";
   const std::string path = dir_ + "/agent.cfg";
-  GTEST_FLAG_SET(death_test_style, "fast");  // the child must share this test's folders
-  EXPECT_EXIT(std::_Exit(WriteUnderSizeLimit(host_, app_, path) ? 0 : 1), testing::ExitedWithCode(0), "");
-  const std::string full = kDefaultBlock + "user ops@hostA\r\n";
-  EXPECT_EQ(FileBytes(path), full.substr(0, 70));
+  const int outcome = suite_test::runLimitedChild(70, [this, &path] {
+    platform::reportFileSizeLimitAsError();  // as the program does at start
+    AddUser("ops", "hostA");
+    host_.Click(IDC_WRITE_CONFIG);
+    bool stayed = false;
+    host_.Inspect([&stayed](CDialog&) { stayed = true; }).Command(IDOK);
+    Run({path});
+    return stayed && host_.problems().empty() && host_.boxes().size() == 1 &&
+                   host_.boxes()[0].flags == (MB_OK | MB_ICONEXCLAMATION) &&
+                   host_.boxes()[0].text.find(path) != std::string::npos &&
+                   host_.boxes()[0].text.find("The file size exceeds the limit allowed") != std::string::npos
+               ? 0
+               : 1;
+  });
+  EXPECT_EQ(outcome, 0) << "the run went on, or its box was not the size limit's";
+  EXPECT_EQ(FileBytes(path), kCreated.substr(0, 70));
   EXPECT_EQ(StoredConfigPath(), std::nullopt);
 }
 

@@ -3,50 +3,35 @@
 # screens, then the configuration file it wrote and the ConfigPath it stored.
 set -euo pipefail
 program="${SUITE_BUILD_DIR:?}/rosterseed/RosterSeed"
+. "$(dirname "$0")/../../testsupport/terminal_driver.sh"
 work=$(mktemp -d)
-socket="rosterseed-demo-$$"
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'term_stop; rm -rf "$work"' EXIT
 export VANTORA_REGISTRY_ROOT="$work/registry"
 config="$work/agent.cfg"
-
-screen() { tmux -L "$socket" capture-pane -p -t demo | sed '/^[[:space:]]*$/d'; }
-wait_for() {
-  for _ in $(seq 1 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.2
-  done
-  echo "the screen never showed: $1"; screen; exit 1
-}
-keys() { tmux -L "$socket" send-keys -t demo "$@"; }
-
 echo "RosterSeed $config   (registry under $VANTORA_REGISTRY_ROOT)"
-tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 24 -s demo \
+term_start rosterseed-demo 80 24 \
   "VANTORA_REGISTRY_ROOT='$VANTORA_REGISTRY_ROOT' '$program' '$config'; echo \"RosterSeed ended with status \$?\"; sleep 600"
-wait_for "Initialize Privileged User List"
+term_wait_for "Initialize Privileged User List"
 
-keys Enter
-wait_for "Add Privileged User"
-keys Tab "hostA" Tab Enter
-wait_for "The user name field is empty"
-echo; echo "--- OK with the user name empty:"; screen
-keys Enter
-keys BTab BTab "ops" Tab Tab Enter
-wait_for "ops@hostA"
-keys Enter
-wait_for "Add Privileged User"
-keys "admin" Tab "hostB" Tab Enter
-wait_for "admin@hostB"
-echo; echo "--- two users entered:"; screen
+term_keys Enter
+term_wait_for "Add Privileged User"
+term_keys Tab "hostA" Tab Enter
+term_wait_for "The user name field is empty"
+echo; echo "--- OK with the user name empty:"; term_compact_screen
+term_keys Enter
+term_keys BTab BTab "ops" Tab Tab Enter
+term_wait_for "ops@hostA"
+term_keys Enter
+term_wait_for "Add Privileged User"
+term_keys "admin" Tab "hostB" Tab Enter
+term_wait_for "admin@hostB"
+echo; echo "--- two users entered:"; term_compact_screen
 
-keys Tab Tab Tab Tab Enter
-wait_for "The creation of the configuration file succeeded."
-echo; echo "--- OK pressed:"; screen
-keys Enter
-wait_for "RosterSeed ended with status 0"
+term_keys Tab Tab Tab Tab Enter
+term_wait_for "The creation of the configuration file succeeded."
+echo; echo "--- OK pressed:"; term_compact_screen
+term_keys Enter
+term_wait_for "RosterSeed ended with status 0"
 
 echo; echo "--- $config, byte for byte:"
 od -c "$config"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "suite_test/files.h"
+#include "suite_test/scoped_environment.h"
 #include "vantoutilities/VNTLog.h"
 
 namespace {
@@ -26,6 +26,7 @@ TEST(VNTLogTest, RecordsReachTheSinkWithEveryField) {
 }
 
 struct JoinCase {
+  const char* label;
   const char* tag;
   const char* detail;
   const char* text;
@@ -39,28 +40,28 @@ TEST_P(VNTLogJoinTest, TextJoinsTagAndDetail) {
 }
 
 const JoinCase kJoins[] = {
-    {"NDU: Opening ", "/p/b.ndu", "NDU: Opening /p/b.ndu"},
-    {"NDU:  ", "Failed to open the zip file", "NDU:  Failed to open the zip file"},
-    {"NDU: folder does not exist or cannot be created", "/x", "NDU: folder does not exist or cannot be created /x"},
-    {"NDU: ", "", "NDU: "},
-    {"", "detail", "detail"},
+    {"TagEndsInBlank", "NDU: Opening ", "/p/b.ndu", "NDU: Opening /p/b.ndu"},
+    {"TagEndsInTwoBlanks", "NDU:  ", "Failed to open the zip file", "NDU:  Failed to open the zip file"},
+    {"TagWithoutBlank", "NDU: folder does not exist or cannot be created", "/x", "NDU: folder does not exist or cannot be created /x"},
+    {"EmptyDetail", "NDU: ", "", "NDU: "},
+    {"EmptyTag", "", "detail", "detail"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, VNTLogJoinTest, testing::ValuesIn(kJoins));
+INSTANTIATE_TEST_SUITE_P(Texts, VNTLogJoinTest, testing::ValuesIn(kJoins),
+                         [](const testing::TestParamInfo<JoinCase>& i) { return std::string(i.param.label); });
 
 TEST(VNTLogTest, DefaultSinkAppendsToTheFileTheEnvironmentNames) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("vntlog-" + std::to_string(::getpid()) + ".log");
-  std::filesystem::remove(file);
-  ::setenv("VANTO_LOG_FILE", file.c_str(), 1);
-  VNTLog::log("NDU: ", "first", VantoTraceLog::information, VantoTraceLog::normal, 0, VNTLog::CIMOMLOG);
-  VNTLog::log("NDU: ", "second", VantoTraceLog::error, VantoTraceLog::normal, 0, VNTLog::CIMOMLOG);
-  ::unsetenv("VANTO_LOG_FILE");
-  std::ifstream in(file);
+  const suite_test::ScratchFolder folder("vntlog");
+  const std::filesystem::path file = folder / "vnt.log";
+  {
+    const suite_test::ScopedEnvironment logFile("VANTO_LOG_FILE", file.string());
+    VNTLog::log("NDU: ", "first", VantoTraceLog::information, VantoTraceLog::normal, 0, VNTLog::CIMOMLOG);
+    VNTLog::log("NDU: ", "second", VantoTraceLog::error, VantoTraceLog::normal, 0, VNTLog::CIMOMLOG);
+  }
+  std::istringstream in(suite_test::readFile(file));
   std::string line1, line2;
   std::getline(in, line1);
   std::getline(in, line2);
-  std::filesystem::remove(file);
   EXPECT_NE(line1.find(" INFO [2] NDU: first"), std::string::npos) << line1;
   EXPECT_NE(line2.find(" ERROR [2] NDU: second"), std::string::npos) << line2;
 }

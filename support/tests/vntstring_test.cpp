@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vantoutilities/VNTString.h"
+#include "suite_test/case_name.h"
 
 namespace {
 
@@ -70,7 +71,11 @@ const SearchCase kSearches[] = {
     {"", "a", VNTString::exact, -1, -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, VNTStringSearchTest, testing::ValuesIn(kSearches));
+INSTANTIATE_TEST_SUITE_P(Cases, VNTStringSearchTest, testing::ValuesIn(kSearches),
+                         [](const testing::TestParamInfo<SearchCase>& i) {
+                           return suite_test::caseName(i.param.needle) + "_in_" + suite_test::caseName(i.param.text) +
+                                  (i.param.mode == VNTString::ignoreCase ? "_IgnoringCase" : "_Exact");
+                         });
 
 TEST(VNTStringTest, RightTrimAndItoa) {
   VNTString s("File=sub/c.ena");

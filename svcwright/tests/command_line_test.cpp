@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "suite_test/case_name.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{" -s /opt/agent.exe", false, " -s /opt/agent.exe"},
                     ParseCase{"-S /opt/agent.exe", false, "-S /opt/agent.exe"},
                     ParseCase{"\"/opt/agent.exe\"", false, "\"/opt/agent.exe\""},
-                    ParseCase{"-", false, "-"}));
+                    ParseCase{"-", false, "-"}),
+    [](const testing::TestParamInfo<ParseCase>& i) { return suite_test::caseName(i.param.commandLine); });
 
 TEST(CommandLineFromArgumentsTest, JoinsTheArgumentsAfterTheProgramNameWithSingleBlanks) {
   const struct {

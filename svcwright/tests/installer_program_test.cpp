@@ -1,9 +1,6 @@
 // Runs the built program against a temporary unit folder.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,15 +14,13 @@
 #include <vector>
 
 #include "suite_test/files.h"
-
-extern char** environ;
+#include "suite_test/process.h"
 
 namespace {
 
 using suite_test::folderEntries;
 using suite_test::onPath;
 using suite_test::readFile;
-using suite_test::uniqueTestName;
 
 namespace fs = std::filesystem;
 
@@ -57,80 +52,42 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
   return s;
 }
 
-struct Outcome {
-  int status = -1;  // as a POSIX parent sees it
-  std::string standardError;
-  std::string standardOutput;
-};
+using Outcome = suite_test::RunResult;
 
-// Runs `argv` (looked up on PATH) with VANTORA_UNIT_DIR set to `unitDir`,
-// collecting its output in files under `scratch`.
-Outcome run(const std::vector<std::string>& argv, const fs::path& unitDir, const fs::path& scratch) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    if (std::strncmp(*e, "VANTORA_UNIT_DIR=", 17) != 0) env.emplace_back(*e);
-  }
-  env.push_back("VANTORA_UNIT_DIR=" + unitDir.string());
-  std::vector<char*> envp, args;
-  for (auto& s : env) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> argvCopy = argv;
-  for (auto& s : argvCopy) args.push_back(s.data());
-  args.push_back(nullptr);
-
-  const fs::path out = scratch / "stdout", err = scratch / "stderr";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  Outcome outcome;
-  pid_t pid;
-  int status = 0;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0 &&
-      ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-    outcome.status = WEXITSTATUS(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  outcome.standardOutput = readFile(out);
-  outcome.standardError = readFile(err);
-  return outcome;
+// Runs `argv` (looked up on PATH) with VANTORA_UNIT_DIR set to `unitDir`.
+Outcome run(const std::vector<std::string>& argv, const fs::path& unitDir, suite_test::RunOptions options = {}) {
+  options.setEnvironment.emplace_back("VANTORA_UNIT_DIR", unitDir.string());
+  return suite_test::runProgram(argv, options);
 }
 
 class InstallerProgramTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("svcwright-" + std::to_string(::getpid()) + "-" + uniqueTestName());
-    fs::remove_all(root_);
-    units_ = root_ / "units";
-    bin_ = root_ / "bin";
-    scratch_ = root_ / "scratch";
-    for (const auto& d : {units_, bin_, scratch_, bin_ / "folder.exe"}) fs::create_directories(d);
+    for (const auto& d : {units_, bin_, bin_ / "folder.exe"}) fs::create_directories(d);
     // Others may enter and read, so a program run without root's rights finds its files.
-    fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(scratch_, fs::perms::all);
+    fs::permissions(root_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
     for (const char* name : {"agent.exe", "qxbsrv.exe", "QXBSRV.EXE", "Qxbsrv.exe", "my agent.exe", "it's.exe"}) {
       const fs::path p = bin_ / name;
-      std::ofstream(p) << "#!/bin/sh\n";
+      suite_test::writeFile(p, "#!/bin/sh\n");
       fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec);
     }
   }
 
-  void TearDown() override {
-    fs::permissions(units_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { fs::permissions(units_, fs::perms::owner_all, fs::perm_options::add); }
 
   std::string expand(const std::string& s) const { return replaceAll(s, "{bin}", bin_.string()); }
 
   Outcome runInstaller(const std::vector<std::string>& args, const fs::path& unitDir) {
     std::vector<std::string> argv{SVCWRIGHT_PROGRAM};
     for (const auto& a : args) argv.push_back(expand(a));
-    return run(argv, unitDir, scratch_);
+    return run(argv, unitDir);
   }
 
-  fs::path root_, units_, bin_, scratch_;
+  suite_test::ScratchFolder root_{"svcwright"};
+  const fs::path units_ = root_ / "units";
+  const fs::path bin_ = root_ / "bin";
 };
 
 struct ProgramCase {
@@ -182,7 +139,7 @@ TEST_P(InstallerProgramCaseTest, BoxesExitStatusAndUnits) {
   const fs::path unitDir = c.missingUnitFolder ? root_ / "no-such-folder" : units_;
   Outcome outcome;
   for (int i = 0; i < c.runs; ++i) outcome = runInstaller(c.args, unitDir);
-  EXPECT_EQ(outcome.status, static_cast<int>(c.exitCode & 0xFF));
+  EXPECT_EQ(outcome.exitStatus, static_cast<int>(c.exitCode & 0xFF));
   EXPECT_EQ(outcome.standardError, c.box);
   EXPECT_EQ(outcome.standardOutput, "");
 
@@ -204,8 +161,8 @@ TEST_P(InstallerProgramCaseTest, BoxesExitStatusAndUnits) {
     EXPECT_EQ(folderEntries(units_), std::set<std::string>{unitName});
   }
   if (onPath("systemd-analyze")) {
-    const Outcome verified = run({"systemd-analyze", "verify", unit.string()}, unitDir, scratch_);
-    EXPECT_EQ(verified.status, 0) << verified.standardOutput << verified.standardError;
+    const Outcome verified = run({"systemd-analyze", "verify", unit.string()}, unitDir);
+    EXPECT_EQ(verified.exitStatus, 0) << verified.standardOutput << verified.standardError;
   } else {
     std::cout << "systemd-analyze is not installed; unit not verified\n";
   }
@@ -218,18 +175,15 @@ INSTANTIATE_TEST_SUITE_P(Runs, InstallerProgramCaseTest, testing::ValuesIn(kProg
 TEST_F(InstallerProgramTest, UnitFolderThatMayNotBeWrittenStopsAtTheManager) {
   fs::permissions(units_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  std::vector<std::string> prefix;
+  suite_test::RunOptions options;
   if (::geteuid() == 0) {
-    prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    if (!onPath("setpriv") || run({prefix[0], prefix[1], prefix[2], prefix[3], "true"}, units_, scratch_).status != 0) {
+    options.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    if (!onPath("setpriv") || run({"true"}, units_, options).exitStatus != 0) {
       GTEST_SKIP() << "cannot give up root here (setpriv missing or not permitted)";
     }
   }
-  std::vector<std::string> argv = prefix;
-  argv.push_back(SVCWRIGHT_PROGRAM);
-  argv.push_back(bin_ / "agent.exe");
-  const Outcome outcome = run(argv, units_, scratch_);
-  EXPECT_EQ(outcome.status, 5);
+  const Outcome outcome = run({SVCWRIGHT_PROGRAM, (bin_ / "agent.exe").string()}, units_, options);
+  EXPECT_EQ(outcome.exitStatus, 5);
   EXPECT_EQ(outcome.standardError, kAccessDeniedBox);
   EXPECT_TRUE(folderEntries(units_).empty());
 }
@@ -273,7 +227,7 @@ TEST_P(InstallerKilledTest, NextRunFindsARepairableStateAndCompletesIt) {
   if (k.afterCall) gdb.insert(gdb.end(), {"-ex", "continue"});
   gdb.insert(gdb.end(), {"-ex", "info program", "-ex", "kill", "--args", SVCWRIGHT_PROGRAM,
                          (bin_ / "agent.exe").string()});
-  const Outcome killed = run(gdb, units_, scratch_);
+  const Outcome killed = run(gdb, units_);
   ASSERT_NE(killed.standardOutput.find(std::string("(call to syscall ") + k.syscall), std::string::npos)
       << "the run never reached " << k.syscall << ":\n" << killed.standardOutput << killed.standardError;
   EXPECT_EQ(killed.standardOutput.find("exited"), std::string::npos) << killed.standardOutput;
@@ -283,7 +237,7 @@ TEST_P(InstallerKilledTest, NextRunFindsARepairableStateAndCompletesIt) {
   }
 
   const Outcome next = runInstaller({"{bin}/agent.exe"}, units_);
-  EXPECT_EQ(next.status, k.nextStatus);
+  EXPECT_EQ(next.exitStatus, k.nextStatus);
   EXPECT_EQ(next.standardError, k.nextBox);
   EXPECT_EQ(folderEntries(units_), (std::set<std::string>{kUnit, kWants}));
   EXPECT_EQ(fs::read_symlink(units_ / kWants / kUnit), units_ / kUnit);
@@ -295,42 +249,22 @@ TEST_P(InstallerKilledTest, NextRunFindsARepairableStateAndCompletesIt) {
 INSTANTIATE_TEST_SUITE_P(KillPoints, InstallerKilledTest, testing::ValuesIn(kKillPoints),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A failure after the enabling link was made takes that link away again: gdb
-// skips the call that links the unit into place, which then fails with ENOSYS.
-TEST_F(InstallerProgramTest, FailedLinkIntoPlaceRemovesTheEnablingLink) {
-  if (!onPath("gdb")) GTEST_SKIP() << "gdb is not installed";
-  const Outcome outcome = run({"env", "ASAN_OPTIONS=detect_leaks=0", "gdb", "-q", "-batch", "-nx", "-ex",
-                               "set startup-with-shell off", "-ex", "catch syscall linkat", "-ex", "run", "-ex",
-                               "set $orig_rax = -1", "-ex", "continue", "--args", SVCWRIGHT_PROGRAM,
-                               (bin_ / "agent.exe").string()},
-                              units_, scratch_);
-  EXPECT_NE(outcome.standardError.find("Vantora Agent Installer\nVantora Agent Service Installation failed.  "
-                                       "This function is not supported on this system.\r\n (120)\n\n"),
-            std::string::npos)
-      << outcome.standardError;
-  EXPECT_NE(outcome.standardOutput.find("exited with code 0170"), std::string::npos) << outcome.standardOutput;
-  EXPECT_EQ(folderEntries(units_), std::set<std::string>{kWants});
-  EXPECT_TRUE(folderEntries(units_ / kWants).empty());
-}
-
 // A unit cut short by the file-size limit is an error in the usual box, not a
 // death by SIGXFSZ, and nothing of it stays; a larger limit lets it through.
 TEST_F(InstallerProgramTest, FileSizeLimitIsReportedAndLeavesNothing) {
-  if (!onPath("prlimit")) GTEST_SKIP() << "prlimit is not installed";
   struct Limit {
-    const char* bytes;
+    std::uint64_t bytes;  // 1: not even the first line fits
     int status;
     const char* box;
   };
-  for (const Limit& l : {Limit{"0", 223, kTooLargeBox}, Limit{"40", 223, kTooLargeBox}, Limit{"4096", 1, kSuccessBox}}) {
-    SCOPED_TRACE(std::string("limit ") + l.bytes);
+  for (const Limit& l : {Limit{1, 223, kTooLargeBox}, Limit{40, 223, kTooLargeBox}, Limit{4096, 1, kSuccessBox}}) {
+    SCOPED_TRACE("limit " + std::to_string(l.bytes));
     fs::remove_all(units_);
     fs::create_directory(units_);
-    // The box goes through a pipe: a file would be held to the same limit.
-    const Outcome outcome = run({"bash", "-c", "set -o pipefail; prlimit --fsize=\"$0\" -- \"$1\" \"$2\" 2>&1 | cat >&2",
-                                 l.bytes, SVCWRIGHT_PROGRAM, (bin_ / "agent.exe").string()},
-                                units_, scratch_);
-    EXPECT_EQ(outcome.status, l.status);
+    suite_test::RunOptions limited;
+    limited.fileSizeLimit = l.bytes;
+    const Outcome outcome = run({SVCWRIGHT_PROGRAM, (bin_ / "agent.exe").string()}, units_, limited);
+    EXPECT_EQ(outcome.exitStatus, l.status);
     EXPECT_EQ(outcome.standardError, l.box);
     if (l.status == 1) {
       EXPECT_EQ(folderEntries(units_), (std::set<std::string>{kUnit, kWants}));
@@ -345,8 +279,8 @@ TEST_F(InstallerProgramTest, FileSizeLimitIsReportedAndLeavesNothing) {
 TEST_F(InstallerProgramTest, FifoPathIsOpenedWithoutWaiting) {
   const fs::path fifo = bin_ / "agent-fifo.exe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0755), 0);
-  const Outcome outcome = run({"timeout", "20", SVCWRIGHT_PROGRAM, fifo.string()}, units_, scratch_);
-  EXPECT_EQ(outcome.status, 1) << "124 means the open blocked";
+  const Outcome outcome = run({"timeout", "20", SVCWRIGHT_PROGRAM, fifo.string()}, units_);
+  EXPECT_EQ(outcome.exitStatus, 1) << "124 means the open blocked";
   EXPECT_EQ(outcome.standardError, kSuccessBox);
   EXPECT_EQ(folderEntries(units_), (std::set<std::string>{kUnit, kWants}));
 }
@@ -360,7 +294,7 @@ TEST_F(InstallerProgramTest, StrandedTemporariesOfTheUnitAreRemoved) {
   const std::string notOurs = std::string(".") + kUnit + ".999999999.0.tmp.keep";
   for (const auto& name : {dead, alive, otherUnit, notOurs}) suite_test::writeFile(units_ / name, "[Unit]\n");
   const Outcome outcome = runInstaller({"{bin}/agent.exe"}, units_);
-  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.exitStatus, 1);
   EXPECT_EQ(folderEntries(units_), (std::set<std::string>{kUnit, kWants, alive, otherUnit, notOurs}));
 }
 

@@ -80,10 +80,15 @@ void exercise(TLD& chain, unsigned tag, unsigned flags, bool indent) {
   const unsigned char* string = chain.GetString(tag, 0);
   if (string != nullptr && std::memchr(string, 0, text->GetLength() + 1) == nullptr) __builtin_trap();
 
+  const TLD* target = chain.Find(tag, 0);
+  const bool hideable = target != nullptr && target->GetEmbedded() != nullptr;
   const TLD::TLD_ERROR hidden = chain.EncodeHiddenTag(tag, byteOrder);
+  // Hidden means the list became data; an Encode refusal (a list that disagrees with its
+  // container's length, reported as a size mismatch too) leaves the node as it was.
+  const bool wasHidden = hideable && target->GetEmbedded() == nullptr;
   const TLD::TLD_ERROR revealed = chain.DecodeHiddenTag(tag, byteOrder | (flags & TLD::TLD_OPTION_OWN_DATA));
   // A node hidden with a length beyond its encoding carries padding that must never decode.
-  if (hidden == TLD::TLD_ERROR_SIZE_MISMATCH && revealed == TLD::TLD_ERROR_NONE) __builtin_trap();
+  if (wasHidden && hidden == TLD::TLD_ERROR_SIZE_MISMATCH && revealed == TLD::TLD_ERROR_NONE) __builtin_trap();
 
   Discard sink;
   std::ostream out(&sink);

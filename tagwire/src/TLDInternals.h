@@ -7,7 +7,11 @@
 
 #include "tagwire/TLD.h"
 
-struct TLDInternals {
+// A nested class of TLD, so it reaches private members without a friend declaration in the
+// public header.
+struct TLDInternalsKey;
+template <>
+struct TLD::Access<TLDInternalsKey> {
   static unsigned char control(const TLD& node) { return node._control; }
   static unsigned char tagLength(const TLD& node) { return node._getTagLength(); }
   static unsigned char lengthLength(const TLD& node) { return node._getLengthLength(); }
@@ -42,5 +46,7 @@ struct TLDInternals {
   static unsigned char* allocate(unsigned size) { return TLD::_new(size); }
   static void release(unsigned char* block, unsigned isArray) { TLD::_delete(block, isArray); }
 };
+
+using TLDInternals = TLD::Access<TLDInternalsKey>;
 
 #endif  // TAGWIRE_TLD_INTERNALS_H

@@ -10,10 +10,12 @@
 // block deleted last is the next one handed out; blocks that move between threads through the
 // shared list keep no particular order. With the mode off there is neither lock nor cache: a list
 // of its own, used by the one allocating thread.
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
 #include "platform/static_lock.h"
+#include "platform/thread_slot.h"
 
 #include "TLDInternals.h"
 
@@ -100,19 +102,16 @@ struct ThreadCache {
   FreeBlock* last;   // the oldest, so the whole cache joins the shared list without a walk
   unsigned count;
   CacheState state;
-#if defined(_WIN32)
-  // Windows (mingw) releases emulated thread-local storage before the destructors of other
-  // thread-local objects run, so there the cache hands itself back from its own destructor.
-  ~ThreadCache();
-#endif
 };
+#if !defined(_WIN32)  // Windows: see usableCache
 // Initial-exec: the cache is reached at a fixed offset from the thread pointer instead of through a
 // call to __tls_get_addr on every allocation. Its 24 bytes come from static TLS; glibc keeps a
 // reserve of it for libraries that use this model, so loading with dlopen works too.
-#if defined(__GNUC__) && !defined(_WIN32)
+#if defined(__GNUC__)
 __attribute__((tls_model("initial-exec")))
 #endif
 thread_local ThreadCache cache;
+#endif
 
 // The shared list is a stack of batches: whole thread caches. The first block of a batch records
 // the batch's last block and its size, so a batch joins or leaves the list in one step, never a
@@ -163,43 +162,50 @@ void handBack(ThreadCache& c) {
   c.count = 0;
 }
 
-void handBack() { handBack(cache); }
-
 // A thread's cache goes back to the shared list when the thread ends; later deletions on that
 // thread (by other thread-exit code) go straight to the shared list.
 #if defined(_WIN32)
-ThreadCache::~ThreadCache() {
-  handBack(*this);
-  state = kHandedBack;
+// mingw releases a thread's emulated thread-local storage before thread-local destructors run,
+// so there the cache lives in memory of its own, found through a thread slot whose clean-up
+// hands it back.
+void handBackAtThreadEnd(void* cache) {
+  handBack(*static_cast<ThreadCache*>(cache));
+  std::free(cache);
 }
+platform::ThreadSlot cacheSlot(&handBackAtThreadEnd);
 
-inline bool cacheUsable() {
-  if (cache.state == kInUse) return true;
-  if (cache.state == kHandedBack) return false;
-  cache.state = kInUse;
-  return true;
+// This thread's cache, or null when it cannot have one (it ends, or memory is short).
+inline ThreadCache* usableCache() {
+  if (void* cache = cacheSlot.get()) return static_cast<ThreadCache*>(cache);
+  void* cache = std::calloc(1, sizeof(ThreadCache));
+  if (cache == nullptr) return nullptr;
+  if (!cacheSlot.set(cache)) {
+    std::free(cache);
+    return nullptr;
+  }
+  return static_cast<ThreadCache*>(cache);
 }
 #else
 struct CacheHandBack {
   ~CacheHandBack() {
-    handBack();
+    handBack(cache);
     cache.state = kHandedBack;
   }
 };
 
-// Whether this thread may keep blocks in its cache; arranges the hand-back on first use.
-inline bool cacheUsable() {
-  if (cache.state == kInUse) return true;
-  if (cache.state == kHandedBack) return false;
+// This thread's cache, or null once it was handed back; arranges the hand-back on first use.
+inline ThreadCache* usableCache() {
+  if (cache.state == kInUse) return &cache;
+  if (cache.state == kHandedBack) return nullptr;
   thread_local CacheHandBack handBackAtExit;
   (void)handBackAtExit;
   cache.state = kInUse;
-  return true;
+  return &cache;
 }
 #endif
 
 // Moves the top batch of the shared list into the empty cache.
-void refill() {
+void refill(ThreadCache& cache) {
   FreeBlock* first;
   BatchHead batch;
   {
@@ -247,15 +253,15 @@ void* TLD::operator new(std::size_t size) {
   if (size == sizeof(TLD)) {
     if (!_isMultiThreaded) {
       if (singleThreaded != nullptr) return takenOut(singleThreaded, &singleThreaded);
-    } else if (cacheUsable()) {
-      if (cache.count == 0) refill();
-      if (cache.count != 0) {
-        --cache.count;
-        void* block = takenOut(cache.first, &cache.first);
-        if (cache.count == 0)
-          cache.last = nullptr;
+    } else if (ThreadCache* const cache = usableCache()) {
+      if (cache->count == 0) refill(*cache);
+      if (cache->count != 0) {
+        --cache->count;
+        void* block = takenOut(cache->first, &cache->first);
+        if (cache->count == 0)
+          cache->last = nullptr;
         else
-          __builtin_prefetch(reinterpret_cast<char*>(cache.first) + kLinkOffset);  // the next pop reads it
+          __builtin_prefetch(reinterpret_cast<char*>(cache->first) + kLinkOffset);  // the next pop reads it
         return block;
       }
     } else if (void* block = popOneShared()) {
@@ -271,12 +277,13 @@ void TLD::operator delete(void* block) noexcept {
     singleThreaded = released(block, singleThreaded);
     return;
   }
-  if (!cacheUsable()) {
+  ThreadCache* const cache = usableCache();
+  if (cache == nullptr) {
     pushOneShared(block);
     return;
   }
-  if (cache.count == kCacheLimit) handBack();
-  cache.first = released(block, cache.first);
-  if (cache.count == 0) cache.last = cache.first;
-  ++cache.count;
+  if (cache->count == kCacheLimit) handBack(*cache);
+  cache->first = released(block, cache->first);
+  if (cache->count == 0) cache->last = cache->first;
+  ++cache->count;
 }

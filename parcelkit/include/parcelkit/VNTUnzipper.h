@@ -22,14 +22,14 @@
 // serve one thread at a time.
 #pragma once
 
-#include <memory>
-
 #include "parcelkit/ParcelKitExport.h"
 #include "parcelkit/UZ_FileInfo.h"
 #include "parcelkit/VNTNameList.h"
 #include "vantoutilities/VNTString.h"
 
-struct VNTUnzipperArchive;
+// What an unzipper holds; defined inside the library, so that its layout is no
+// part of the interface.
+struct VNTUnzipperState;
 
 class PARCELKIT_API VNTUnzipper {
  public:
@@ -107,6 +107,5 @@ class PARCELKIT_API VNTUnzipper {
   bool seekExtension(const char* extension);
   bool extractCurrent(const UZ_FileInfo& info, const VNTString& folder, bool flatten);
 
-  std::shared_ptr<VNTUnzipperArchive> _archive;
-  char _outputFolder[261];
+  VNTUnzipperState* _state;  // owned; copies share the open archive through it
 };

@@ -17,13 +17,13 @@
 // serve one thread at a time.
 #pragma once
 
-#include <memory>
-
 #include "parcelkit/ParcelKitExport.h"
 #include "parcelkit/VNTNameList.h"
 #include "vantoutilities/VNTString.h"
 
-struct VNTZipperArchive;
+// What a zipper holds; defined inside the library, so that its layout is no part
+// of the interface.
+struct VNTZipperState;
 
 class PARCELKIT_API VNTZipper {
  public:
@@ -69,5 +69,5 @@ class PARCELKIT_API VNTZipper {
   static bool zipFileAndDeleteOrig(const VNTString& path);
 
  private:
-  std::shared_ptr<VNTZipperArchive> _archive;
+  VNTZipperState* _state;  // owned; copies share the open archive through it
 };

@@ -22,7 +22,7 @@ constexpr std::uint64_t kSize = 0x100000000ull + 70000;
 const std::string kMarker = "the end of a large file";
 
 TEST(Zip64Test, SourceOf4GiBAndMoreIsWrittenAsZip64AndReadsBack) {
-  TempFolder tmp;
+  suite_test::ScratchFolder tmp{"parcelkit"};
   const fs::path big = tmp / "big.log";
   {
     std::ofstream out(big, std::ios::binary);
@@ -53,7 +53,7 @@ TEST(Zip64Test, SourceOf4GiBAndMoreIsWrittenAsZip64AndReadsBack) {
 }
 
 TEST(Zip64Test, Zip64EntryWrittenByInfoZipExtracts) {
-  TempFolder tmp;
+  suite_test::ScratchFolder tmp{"parcelkit"};
   const fs::path big = tmp / "src" / "big.bin";
   fs::create_directories(big.parent_path());
   {

@@ -70,7 +70,7 @@ class File {
   Win32Error open(const std::string& path, FileAccess access, FileShare share,
                   FileDisposition disposition, FileLinks links = FileLinks::follow);
 
-  bool isOpen() const noexcept { return fd_ >= 0; }
+  bool isOpen() const noexcept { return handle_ != kNoHandle; }
 
   // Reads up to `size` bytes; `bytesRead` is 0 at the end of the file.
   Win32Error read(void* buffer, std::size_t size, std::size_t& bytesRead);
@@ -93,14 +93,15 @@ class File {
   // Closes the file and releases its lock. Closing a closed file succeeds.
   Win32Error close();
 
-  // The native descriptor, for services of this platform layer only.
-  int nativeHandle() const noexcept { return fd_; }
+  // The system's handle (a descriptor, a HANDLE), reached by the layer's own services only.
+  using NativeHandle = std::intptr_t;
+  static constexpr NativeHandle kNoHandle = -1;
 
  private:
-  friend class ConfinedFolder;  // creates files relative to an open folder
-  explicit File(int fd) noexcept : fd_(fd) {}
+  friend class NativeFile;
+  explicit File(NativeHandle handle) noexcept : handle_(handle) {}
 
-  int fd_ = -1;
+  NativeHandle handle_ = kNoHandle;
 };
 
 }  // namespace platform

@@ -11,14 +11,18 @@
 
 namespace platform {
 
-// The separator of this platform's paths.
+// The separator this platform writes into paths (platform/text.h tells which it reads).
+#if defined(_WIN32)
+constexpr char kPathSeparator = '\\';
+#else
 constexpr char kPathSeparator = '/';
+#endif
 
 // What the system reports of an existing path.
 enum FileAttributeFlags : std::uint32_t {
-  FILE_ATTRIBUTE_READONLY = 0x01u,
-  FILE_ATTRIBUTE_DIRECTORY = 0x10u,
-  FILE_ATTRIBUTE_NORMAL = 0x80u,
+  kFileAttributeReadOnly = 0x01u,
+  kFileAttributeDirectory = 0x10u,
+  kFileAttributeNormal = 0x80u,
 };
 
 // The attributes of `path` (following links). Missing: kErrorFileNotFound or

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <system_error>
 
 namespace platform {
 
@@ -64,15 +63,6 @@ enum : Win32Error {
   kErrorCantResolveFilename = 1921,
 };
 
-// The error category whose values are Win32 numbers. message() gives the
-// system's text without the trailing CR LF; default_error_condition() maps the
-// common numbers onto std::errc so callers may compare portably.
-const std::error_category& win32Category() noexcept;
-
-inline std::error_code makeWin32Error(Win32Error code) noexcept {
-  return {static_cast<int>(code), win32Category()};
-}
-
 // The system's message text for `code`, ending in CR LF as the system gives it.
 // Returns false, leaving `text` untouched, when the system has no text for it.
 bool systemMessage(Win32Error code, std::string& text);
@@ -90,5 +80,12 @@ Win32Error errorFromErrnoForPath(int err, const std::string& path);
 // The calling thread's last error, as GetLastError/SetLastError keep it.
 Win32Error lastError() noexcept;
 void setLastError(Win32Error code) noexcept;
+
+// How every service of the layer ends: the result becomes the thread's last error
+// and is returned, kErrorSuccess included.
+inline Win32Error reportError(Win32Error code) noexcept {
+  setLastError(code);
+  return code;
+}
 
 }  // namespace platform

@@ -140,11 +140,11 @@ void CUserListDialog::OnWriteConfig() {
       StoreAndEnd(path);
       return;
     }
-    if (m_userList.GetItemCount() > 0) {
-      WriteUserLines(file, true);
-      AfxMessageBox(IDS_CREATION_SUCCEEDED, MB_OK | MB_ICONINFORMATION);
-    }
+    const bool wrote = m_userList.GetItemCount() > 0;
+    if (wrote) WriteUserLines(file, true);
+    // Closed before success is told: a close that fails is the write's failure.
     file.Close();
+    if (wrote) AfxMessageBox(IDS_CREATION_SUCCEEDED, MB_OK | MB_ICONINFORMATION);
   } else {
     if (file.Open(path, CFile::modeReadWrite | CFile::shareExclusive, &error) &&
         AfxMessageBox(IDS_OVERWRITE_QUESTION, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
@@ -161,8 +161,8 @@ void CUserListDialog::OnWriteConfig() {
     block.LoadString(IDS_DEFAULT_BLOCK);
     file.Write(block.data(), static_cast<UINT>(block.size()));
     WriteUserLines(file, false);
-    AfxMessageBox(IDS_CREATION_SUCCEEDED, MB_OK | MB_ICONINFORMATION);
     file.Close();
+    AfxMessageBox(IDS_CREATION_SUCCEEDED, MB_OK | MB_ICONINFORMATION);
   }
   StoreAndEnd(path);
 }

@@ -277,6 +277,12 @@ class TAGWIRE_API TLD {
   static void SetGlobalOption(TLD_OPTIONS option, unsigned value);
   static unsigned GetRevision();
 
+  // A hook for the library's own sources: they specialise it in a header of their own to reach
+  // a node's private state. It names none of them, holds nothing and exports nothing; callers
+  // have no use for it.
+  template <class Key>
+  struct Access;
+
  protected:
   // Throws error when TLD_OPTION_THROW is set or error is TLD_ERROR_NO_MEMORY; otherwise returns
   // the shared null node, which every caller and thread share: it must never be written to. The
@@ -294,9 +300,6 @@ class TAGWIRE_API TLD {
   void _setEmbedded(unsigned embedded);
 
  private:
-  // Library internals and white-box tests reach private state through this.
-  friend struct TLDInternals;
-
   void _initialize(unsigned tag, unsigned length, unsigned char* data, unsigned copy);
   // Writes the chain at node into *position, advancing it and written; capacity bounds written.
   static TLD_ERROR _encode(TLD* node, unsigned char** position, unsigned& written, unsigned capacity,

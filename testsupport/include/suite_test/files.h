@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,7 +19,9 @@ inline std::string readFile(const std::filesystem::path& path) {
   return s.str();
 }
 
+// Writes `bytes` to `path`, creating the folders on the way.
 inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
@@ -42,15 +43,10 @@ inline std::string uniqueTestName() {
 }
 
 // Whether `program` is an executable in one of the PATH folders.
-inline bool onPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
+bool onPath(const std::string& program);
+
+// This process's id, as text for names that must not clash between runs.
+std::string processIdText();
 
 // A fresh, empty folder for the running test, named after the process and the
 // test; removed with everything in it when the object goes.
@@ -58,7 +54,7 @@ class ScratchFolder {
  public:
   explicit ScratchFolder(const std::string& prefix)
       : path_(std::filesystem::temp_directory_path() /
-              (prefix + "-" + std::to_string(::getpid()) + "-" + uniqueTestName())) {
+              (prefix + "-" + processIdText() + "-" + uniqueTestName())) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

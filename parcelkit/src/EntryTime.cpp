@@ -1,0 +1,23 @@
+#include "EntryTime.h"
+
+using platform::kErrorSuccess;
+
+namespace parcelkit {
+
+bool entryTimeToUtc(unsigned long dosDateTime, platform::FileTime& utc) {
+  platform::FileTime local;
+  return platform::dosDateTimeToFileTime(static_cast<std::uint16_t>(dosDateTime >> 16),
+                                         static_cast<std::uint16_t>(dosDateTime & 0xFFFF), local) == kErrorSuccess &&
+         platform::localFileTimeToFileTime(local, utc) == kErrorSuccess;
+}
+
+bool stampEntryTime(platform::File& file, unsigned long dosDateTime) {
+  platform::FileTime utc;
+  // A null last-access time leaves it as it is. The creation time is set only
+  // where the platform can set it; elsewhere the file system keeps its own.
+  return entryTimeToUtc(dosDateTime, utc) &&
+         platform::setFileTimes(file, platform::creationTimeSettable() ? &utc : nullptr, nullptr, &utc) ==
+             kErrorSuccess;
+}
+
+}  // namespace parcelkit

@@ -1,0 +1,72 @@
+// A test hook: makes chosen calls of the platform layer's operations fail.
+//
+// Each service of the layer asks `injectedFault(op)` before it calls the system; a test
+// arms a fault with `failCall` ("the 3rd file write from now fails with 112") and the
+// service then reports that error exactly as it reports a real failure, with nothing
+// done. Calls are counted per operation, so a test can first count the calls a piece
+// of work makes and then fail each one in turn. Nothing is armed in a normal run, and
+// then the check is one relaxed atomic load.
+//
+// The hook lives behind the layer's interface, so the same tests run on every system
+// the layer is implemented for.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win32_error.h"
+
+namespace platform {
+
+enum class FaultOperation : unsigned {
+  fileOpen,
+  fileRead,
+  fileWrite,
+  fileSeek,
+  fileSize,
+  fileClose,
+  fileTimesSet,
+  createDirectory,
+  deleteFile,
+  renameFile,
+  findFiles,
+  registryOpen,
+  registryRead,
+  registryWrite,
+  serviceManagerOpen,
+  serviceCreate,
+  linkFile,
+  count_  // number of operations, not one of them
+};
+
+// The name of an operation, for test names and messages ("fileWrite").
+const char* faultOperationName(FaultOperation op) noexcept;
+
+// Arms a fault: the `nth` call of `op` from now (1 = the next one) fails with `error`,
+// and so do the `times - 1` calls after it (times 0: every call from the nth on).
+// Re-arming an operation replaces its earlier fault and restarts its count.
+void failCall(FaultOperation op, std::uint32_t nth, Win32Error error, std::uint32_t times = 1);
+
+// Disarms every fault and zeroes every count.
+void clearFaults() noexcept;
+
+// Calls of `op` seen since the last clearFaults (or since the start), counted only
+// while counting is on (countCalls) or a fault is armed.
+std::uint64_t faultCallCount(FaultOperation op) noexcept;
+void countCalls(bool on) noexcept;
+
+// For the layer's services: the error the current call of `op` must fail with, or
+// kErrorSuccess when it proceeds.
+Win32Error injectedFault(FaultOperation op) noexcept;
+
+// Arms a fault for one scope and clears every fault when it ends.
+class ScopedFault {
+ public:
+  ScopedFault(FaultOperation op, std::uint32_t nth, Win32Error error, std::uint32_t times = 1) {
+    failCall(op, nth, error, times);
+  }
+  ~ScopedFault() { clearFaults(); }
+  ScopedFault(const ScopedFault&) = delete;
+  ScopedFault& operator=(const ScopedFault&) = delete;
+};
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+// Paths, attributes, folders and deletion on Windows: the system's own calls, whose error
+// numbers are already the layer's.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/fault_injection.h"
+#include "platform/file_system.h"
+#include "wide_text.h"
+
+namespace platform {
+namespace {
+Win32Error systemError() { return static_cast<Win32Error>(GetLastError()); }
+}  // namespace
+
+Win32Error fileAttributes(const std::string& path, std::uint32_t& attributes) {
+  if (path.empty()) return reportError(kErrorPathNotFound);
+  const DWORD found = GetFileAttributesW(widen(path).c_str());
+  if (found == INVALID_FILE_ATTRIBUTES) return reportError(systemError());
+  std::uint32_t a = 0;
+  if (found & FILE_ATTRIBUTE_DIRECTORY) a |= kFileAttributeDirectory;
+  if (found & FILE_ATTRIBUTE_READONLY) a |= kFileAttributeReadOnly;
+  attributes = a ? a : kFileAttributeNormal;
+  return reportError(kErrorSuccess);
+}
+
+bool pathExists(const std::string& path) {
+  return !path.empty() && GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+Win32Error createDirectory(const std::string& path) {
+  if (Win32Error injected = injectedFault(FaultOperation::createDirectory)) return reportError(injected);
+  if (path.empty()) return reportError(kErrorPathNotFound);
+  if (!CreateDirectoryW(widen(path).c_str(), nullptr)) return reportError(systemError());
+  return reportError(kErrorSuccess);
+}
+
+Win32Error moveFileReplacing(const std::string& from, const std::string& to) {
+  if (Win32Error injected = injectedFault(FaultOperation::renameFile)) return reportError(injected);
+  if (!MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    return reportError(systemError());
+  }
+  return reportError(kErrorSuccess);
+}
+
+Win32Error deleteFile(const std::string& path) {
+  if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return reportError(injected);
+  if (path.empty()) return reportError(kErrorPathNotFound);
+  if (!DeleteFileW(widen(path).c_str())) return reportError(systemError());
+  return reportError(kErrorSuccess);
+}
+
+Win32Error fullPathName(const std::string& path, std::string& fullPath) {
+  if (path.empty()) return reportError(kErrorInvalidName);
+  const std::wstring wide = widen(path);
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    if (length == 0) return reportError(systemError());
+    if (length < buffer.size()) {
+      fullPath = narrow(std::wstring(buffer.data(), length));
+      return reportError(kErrorSuccess);
+    }
+    buffer.resize(length);
+  }
+}
+
+}  // namespace platform

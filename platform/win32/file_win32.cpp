@@ -1,0 +1,217 @@
+// Open files on Windows: CreateFileW with the system's own sharing modes and dispositions,
+// so sharing violations and every error number are the system's.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <utility>
+
+#include "native_file.h"
+#include "platform/fault_injection.h"
+#include "platform/file.h"
+#include "wide_text.h"
+
+namespace platform {
+namespace {
+
+HANDLE native(File::NativeHandle handle) { return reinterpret_cast<HANDLE>(handle); }
+Win32Error systemError() { return static_cast<Win32Error>(GetLastError()); }
+
+DWORD desiredAccess(FileAccess access) {
+  switch (access) {
+    case FileAccess::read: return GENERIC_READ;
+    case FileAccess::write: return GENERIC_WRITE;
+    case FileAccess::readWrite: return GENERIC_READ | GENERIC_WRITE;
+  }
+  return GENERIC_READ;
+}
+
+DWORD shareMode(FileShare share) {
+  switch (share) {
+    case FileShare::none: return 0;
+    case FileShare::read: return FILE_SHARE_READ;
+    case FileShare::readWrite: return FILE_SHARE_READ | FILE_SHARE_WRITE;
+  }
+  return 0;
+}
+
+DWORD creation(FileDisposition disposition) {
+  switch (disposition) {
+    case FileDisposition::createNew: return CREATE_NEW;
+    case FileDisposition::createAlways: return CREATE_ALWAYS;
+    case FileDisposition::openExisting: return OPEN_EXISTING;
+    case FileDisposition::openAlways: return OPEN_ALWAYS;
+    case FileDisposition::truncateExisting: return TRUNCATE_EXISTING;
+    case FileDisposition::createOrTruncate: return CREATE_ALWAYS;  // empties an existing file in place
+  }
+  return OPEN_EXISTING;
+}
+
+// The current position, to be put back after a positioned read or write: on a synchronous
+// handle those move it.
+class KeptPosition {
+ public:
+  explicit KeptPosition(HANDLE file) : file_(file) {
+    LARGE_INTEGER zero{};
+    kept_ = SetFilePointerEx(file_, zero, &position_, FILE_CURRENT) != 0;
+  }
+  ~KeptPosition() {
+    if (kept_) SetFilePointerEx(file_, position_, nullptr, FILE_BEGIN);
+  }
+  KeptPosition(const KeptPosition&) = delete;
+  KeptPosition& operator=(const KeptPosition&) = delete;
+
+ private:
+  HANDLE file_;
+  LARGE_INTEGER position_{};
+  bool kept_ = false;
+};
+
+OVERLAPPED at(std::uint64_t offset) {
+  OVERLAPPED o{};
+  o.Offset = static_cast<DWORD>(offset);
+  o.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return o;
+}
+
+constexpr std::size_t kLargestPiece = 1u << 30;  // one ReadFile or WriteFile moves at most this
+
+}  // namespace
+
+File::~File() { close(); }
+
+File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, kNoHandle)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    close();
+    handle_ = std::exchange(other.handle_, kNoHandle);
+  }
+  return *this;
+}
+
+Win32Error File::open(const std::string& path, FileAccess access, FileShare share, FileDisposition disposition,
+                      FileLinks links) {
+  close();
+  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
+  if (path.empty()) return reportError(kErrorPathNotFound);
+  DWORD access_ = desiredAccess(access);
+  if (disposition == FileDisposition::truncateExisting) access_ |= GENERIC_WRITE;
+  const DWORD flags = FILE_ATTRIBUTE_NORMAL | (links == FileLinks::noFollow ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+  const HANDLE file =
+      CreateFileW(widen(path).c_str(), access_, shareMode(share), nullptr, creation(disposition), flags, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return reportError(systemError());
+  handle_ = reinterpret_cast<NativeHandle>(file);
+  return reportError(kErrorSuccess);
+}
+
+Win32Error File::read(void* buffer, std::size_t size, std::size_t& bytesRead) {
+  bytesRead = 0;
+  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
+  if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return reportError(injected);
+  DWORD n = 0;
+  if (!ReadFile(native(handle_), buffer, static_cast<DWORD>(size < kLargestPiece ? size : kLargestPiece), &n, nullptr)) {
+    const Win32Error e = systemError();
+    if (e != ERROR_HANDLE_EOF && e != ERROR_BROKEN_PIPE) return reportError(e);
+  }
+  bytesRead = n;
+  return reportError(kErrorSuccess);
+}
+
+Win32Error File::write(const void* buffer, std::size_t size, std::size_t& bytesWritten) {
+  bytesWritten = 0;
+  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
+  if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return reportError(injected);
+  const char* p = static_cast<const char*>(buffer);
+  while (bytesWritten < size) {
+    const std::size_t piece = size - bytesWritten < kLargestPiece ? size - bytesWritten : kLargestPiece;
+    DWORD n = 0;
+    if (!WriteFile(native(handle_), p + bytesWritten, static_cast<DWORD>(piece), &n, nullptr)) {
+      return reportError(systemError());
+    }
+    if (n == 0) return reportError(kErrorDiskFull);
+    bytesWritten += n;
+  }
+  return reportError(kErrorSuccess);
+}
+
+Win32Error File::readAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& bytesRead) {
+  bytesRead = 0;
+  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
+  if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return reportError(injected);
+  KeptPosition kept(native(handle_));
+  OVERLAPPED where = at(offset);
+  DWORD n = 0;
+  if (!ReadFile(native(handle_), buffer, static_cast<DWORD>(size < kLargestPiece ? size : kLargestPiece), &n,
+                &where)) {
+    const Win32Error e = systemError();
+    if (e != ERROR_HANDLE_EOF) return reportError(e);
+  }
+  bytesRead = n;
+  return reportError(kErrorSuccess);
+}
+
+Win32Error File::writeAt(std::uint64_t offset, const void* buffer, std::size_t size) {
+  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
+  if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return reportError(injected);
+  KeptPosition kept(native(handle_));
+  const char* p = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    const std::size_t piece = size - done < kLargestPiece ? size - done : kLargestPiece;
+    OVERLAPPED where = at(offset + done);
+    DWORD n = 0;
+    if (!WriteFile(native(handle_), p + done, static_cast<DWORD>(piece), &n, &where)) return reportError(systemError());
+    if (n == 0) return reportError(kErrorDiskFull);
+    done += n;
+  }
+  return reportError(kErrorSuccess);
+}
+
+bool File::isRegularFile() const {
+  if (handle_ == kNoHandle || GetFileType(native(handle_)) != FILE_TYPE_DISK) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  return GetFileInformationByHandle(native(handle_), &info) &&
+         !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+}
+
+Win32Error File::seek(std::int64_t offset, SeekOrigin origin, std::uint64_t* newPosition) {
+  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
+  if (Win32Error injected = injectedFault(FaultOperation::fileSeek)) return reportError(injected);
+  const DWORD method = origin == SeekOrigin::begin ? FILE_BEGIN : origin == SeekOrigin::current ? FILE_CURRENT : FILE_END;
+  LARGE_INTEGER distance;
+  distance.QuadPart = offset;
+  LARGE_INTEGER reached;
+  if (!SetFilePointerEx(native(handle_), distance, &reached, method)) return reportError(systemError());
+  if (newPosition) *newPosition = static_cast<std::uint64_t>(reached.QuadPart);
+  return reportError(kErrorSuccess);
+}
+
+Win32Error File::size(std::uint64_t& bytes) const {
+  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
+  if (Win32Error injected = injectedFault(FaultOperation::fileSize)) return reportError(injected);
+  LARGE_INTEGER length;
+  if (!GetFileSizeEx(native(handle_), &length)) return reportError(systemError());
+  bytes = static_cast<std::uint64_t>(length.QuadPart);
+  return reportError(kErrorSuccess);
+}
+
+Win32Error File::identity(FileIdentity& id) const {
+  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(native(handle_), &info)) return reportError(systemError());
+  id.volume = info.dwVolumeSerialNumber;
+  id.index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  return reportError(kErrorSuccess);
+}
+
+Win32Error File::close() {
+  if (handle_ == kNoHandle) return reportError(kErrorSuccess);
+  const HANDLE file = native(std::exchange(handle_, kNoHandle));
+  if (!CloseHandle(file)) return reportError(systemError());
+  // An injected failure, like a real one, still leaves the file closed.
+  if (Win32Error injected = injectedFault(FaultOperation::fileClose)) return reportError(injected);
+  return reportError(kErrorSuccess);
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// ThreadSlot on Windows: a fiber-local slot, whose callback runs at thread end with the value.
+// (Thread-local objects cannot serve: mingw releases their storage before their destructors run.)
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <mutex>
+
+#include "platform/thread_slot.h"
+
+namespace platform {
+
+static_assert(sizeof(DWORD) == sizeof(std::uint32_t), "the index fits");
+
+bool ThreadSlot::make() noexcept {
+  std::lock_guard<StaticLock> hold(lock_);
+  if (made_.load(std::memory_order_relaxed)) return true;
+  const DWORD index = FlsAlloc(reinterpret_cast<PFLS_CALLBACK_FUNCTION>(cleanup_));
+  if (index == FLS_OUT_OF_INDEXES) return false;
+  key_ = index;
+  made_.store(true, std::memory_order_release);
+  return true;
+}
+
+void* ThreadSlot::get() noexcept {
+  if (!made_.load(std::memory_order_acquire)) return nullptr;
+  return FlsGetValue(key_);
+}
+
+bool ThreadSlot::set(void* value) noexcept {
+  if (!made_.load(std::memory_order_acquire) && !make()) return false;
+  return FlsSetValue(key_, value) != 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+// UTF-8 inside the suite, UTF-16 at the Windows system's edge.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+std::wstring widen(const std::string& utf8);
+std::string narrow(const std::wstring& utf16);
+
+}  // namespace platform
