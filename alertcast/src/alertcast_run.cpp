@@ -27,14 +27,9 @@ void say(std::FILE* out, std::initializer_list<const char*> pieces) {
 int runAlertcast(int argc, const char* const* argv, Settings& settings, std::FILE* out) {
   const char* programName = argc > 0 ? argv[0] : nullptr;
   switch (parseCommandLine(argc, argv, settings)) {
-    case CommandLine::NoArguments:
-      say(out, {usageText(programName).c_str()});
-      return 0;
-    case CommandLine::Malformed:
-      say(out, {usageText(programName).c_str()});
-      return -1;
-    case CommandLine::Ready:
-      break;
+    case CommandLine::NoArguments: say(out, {usageText(programName).c_str()}); return 0;
+    case CommandLine::Malformed: say(out, {usageText(programName).c_str()}); return -1;
+    case CommandLine::Ready: break;
   }
 
   const std::optional<Endpoint> destination = resolveDestination(settings.destination);
@@ -54,8 +49,7 @@ int runAlertcast(int argc, const char* const* argv, Settings& settings, std::FIL
   const std::optional<Ipv4Address> source = resolveIpv4Address(settings.source);
   const Ipv4Address agentAddress = isUsableAgentAddress(source) ? *source : localHostAddress();
   const TrapMessage message =
-      composeTrap(settings, trapIdentifier, agentAddress,
-                  trapTimeStamp(std::chrono::system_clock::now()));
+      composeTrap(settings, trapIdentifier, agentAddress, trapTimeStamp(std::chrono::system_clock::now()));
   const int sendStatus = session.send(message);
   say(out, {"SNMP Trap Send Status = ", snmpStatusText(sendStatus), "\n"});
   return 0;

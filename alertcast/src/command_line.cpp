@@ -21,8 +21,7 @@ void copySetting(char (&buffer)[N], const char* value) {
 
 // An option is exactly a dash and one of the eight lower-case letters.
 bool isOption(const char* text) {
-  return text[0] == '-' && text[1] != '\0' && text[2] == '\0' &&
-         std::strchr("cdefhnst", text[1]) != nullptr;
+  return text[0] == '-' && text[1] != '\0' && text[2] == '\0' && std::strchr("cdefhnst", text[1]) != nullptr;
 }
 
 void store(char letter, const char* value, Settings& settings) {

@@ -8,9 +8,9 @@
 namespace alertcast {
 
 enum class CommandLine {
-  Ready,       // the settings are filled; go on to send
-  NoArguments, // nothing after the program name: show the usage text, status 0
-  Malformed,   // an option that is not one of -c -d -e -f -h -n -s -t: usage text, status -1
+  Ready,        // the settings are filled; go on to send
+  NoArguments,  // nothing after the program name: show the usage text, status 0
+  Malformed,    // an option that is not one of -c -d -e -f -h -n -s -t: usage text, status -1
 };
 
 inline constexpr const char kDefaultCommunity[] = "vidava";

@@ -8,6 +8,4 @@ namespace {
 alertcast::Settings g_settings;
 }  // namespace
 
-int main(int argc, char** argv) {
-  return alertcast::runAlertcast(argc, argv, g_settings, stdout);
-}
+int main(int argc, char** argv) { return alertcast::runAlertcast(argc, argv, g_settings, stdout); }

@@ -13,14 +13,14 @@ struct Settings {
   static constexpr std::size_t kShortBuffer = 512;
 
   char destination[kLongBuffer] = {};
-  char source[kLongBuffer] = {};    // -f
-  char community[kShortBuffer] = {};  // -c
-  char host[kLongBuffer] = {};      // -h
+  char source[kLongBuffer] = {};        // -f
+  char community[kShortBuffer] = {};    // -c
+  char host[kLongBuffer] = {};          // -h
   char eventNumber[kShortBuffer] = {};  // -n
-  const char* device = nullptr;        // -d
-  const char* eventText = "";          // -e
+  const char* device = nullptr;         // -d
+  const char* eventText = "";           // -e
   const char* storageSystem = nullptr;  // -s
-  const char* severity = nullptr;      // -t
+  const char* severity = nullptr;       // -t
 };
 
 }  // namespace alertcast

@@ -30,26 +30,20 @@ void silenceLibraryLog() {
 // A session the library could not open failed on its socket: say why in the program's terms.
 int openFailureStatus(int error) {
   switch (error) {
-    case EADDRINUSE:
-      return kSnmpTransportInUse;
+    case EADDRINUSE: return kSnmpTransportInUse;
     case EMFILE:
     case ENFILE:
     case ENOBUFS:
-    case ENOMEM:
-      return kSnmpResourceUnavailable;
-    default:
-      return kSnmpTransportUnsupported;
+    case ENOMEM: return kSnmpResourceUnavailable;
+    default: return kSnmpTransportUnsupported;
   }
 }
 
 int sendFailureStatus(int libraryError) {
   switch (libraryError) {
-    case SNMPERR_TOO_LONG:
-      return kSnmpTooBig;
-    case SNMPERR_MALLOC:
-      return kSnmpResourceUnavailable;
-    default:
-      return kSnmpTransportFailed;
+    case SNMPERR_TOO_LONG: return kSnmpTooBig;
+    case SNMPERR_MALLOC: return kSnmpResourceUnavailable;
+    default: return kSnmpTransportFailed;
   }
 }
 
@@ -113,8 +107,8 @@ int SnmpSession::send(const TrapMessage& message) {
   }
   for (const VariableBinding& binding : message.bindings) {
     const std::vector<oid> name = toLibraryOid(binding.name);
-    if (snmp_pdu_add_variable(pdu, name.data(), name.size(), ASN_OCTET_STR,
-                              binding.value.data(), binding.value.size()) == nullptr) {
+    if (snmp_pdu_add_variable(pdu, name.data(), name.size(), ASN_OCTET_STR, binding.value.data(),
+                              binding.value.size()) == nullptr) {
       snmp_free_pdu(pdu);
       return kSnmpResourceUnavailable;
     }

@@ -55,8 +55,8 @@ bool isUsableAgentAddress(const std::optional<Ipv4Address>& source) {
   return source.has_value() && *source != Ipv4Address{0, 0, 0, 0};
 }
 
-TrapMessage composeTrap(const Settings& settings, const char* trapIdentifier,
-                        const Ipv4Address& agentAddress, std::uint32_t timeStamp) {
+TrapMessage composeTrap(const Settings& settings, const char* trapIdentifier, const Ipv4Address& agentAddress,
+                        std::uint32_t timeStamp) {
   TrapMessage message;
   message.community = settings.community;
   message.enterprise = parseObjectIdentifier(kEnterprise);
@@ -67,8 +67,11 @@ TrapMessage composeTrap(const Settings& settings, const char* trapIdentifier,
   message.timeStamp = timeStamp;
 
   const std::string values[] = {
-      settings.host,        textOf(settings.device),        settings.eventNumber,
-      textOf(settings.eventText), textOf(settings.storageSystem),
+      settings.host,
+      textOf(settings.device),
+      settings.eventNumber,
+      textOf(settings.eventText),
+      textOf(settings.storageSystem),
   };
   for (std::size_t i = 0; i < std::size(kBindingNames); ++i) {
     message.bindings.push_back({parseObjectIdentifier(kBindingNames[i]), values[i]});

@@ -27,7 +27,7 @@ bool isUsableAgentAddress(const std::optional<Ipv4Address>& source);
 // The message for one event: enterprise, generic-trap 6, specific-trap from the last
 // sub-identifier of `trapIdentifier`, and the five bindings host, device, event number,
 // event text, storage system in that order (an absent setting sends an empty string).
-TrapMessage composeTrap(const Settings& settings, const char* trapIdentifier,
-                        const Ipv4Address& agentAddress, std::uint32_t timeStamp);
+TrapMessage composeTrap(const Settings& settings, const char* trapIdentifier, const Ipv4Address& agentAddress,
+                        std::uint32_t timeStamp);
 
 }  // namespace alertcast

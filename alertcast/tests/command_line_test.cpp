@@ -28,9 +28,7 @@ Parsed parse(std::vector<std::string> arguments) {
 
 std::string text(const char* setting) { return setting == nullptr ? "<absent>" : setting; }
 
-TEST(CommandLineTest, NoArgumentsAsksForUsage) {
-  EXPECT_EQ(parse({}).result, CommandLine::NoArguments);
-}
+TEST(CommandLineTest, NoArgumentsAsksForUsage) { EXPECT_EQ(parse({}).result, CommandLine::NoArguments); }
 
 TEST(CommandLineTest, DestinationAloneGivesTheDefaults) {
   const Parsed p = parse({"-c"});  // the destination is never examined as an option
@@ -47,9 +45,8 @@ TEST(CommandLineTest, DestinationAloneGivesTheDefaults) {
 }
 
 TEST(CommandLineTest, EveryOptionReachesItsSetting) {
-  const Parsed p = parse({"192.0.2.10", "-f", "192.0.2.20", "-h", "hostA", "-d", "disk12", "-n",
-                          "417", "-e", "Disk failed", "-s", "array7", "-t", "Fault", "-c",
-                          "public"});
+  const Parsed p = parse({"192.0.2.10", "-f", "192.0.2.20", "-h", "hostA", "-d", "disk12", "-n", "417", "-e",
+                          "Disk failed", "-s", "array7", "-t", "Fault", "-c", "public"});
   ASSERT_EQ(p.result, CommandLine::Ready);
   EXPECT_STREQ(p.settings.destination, "192.0.2.10");
   EXPECT_STREQ(p.settings.source, "192.0.2.20");
@@ -94,17 +91,18 @@ TEST_P(TrailingOptionTest, IsIgnored) {
   EXPECT_STREQ(p.settings.community, "vidava");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, TrailingOptionTest,
-    testing::Values(std::vector<std::string>{"dest", "-t"}, std::vector<std::string>{"dest", "-C"},
-                    std::vector<std::string>{"dest", "garbage"},
-                    std::vector<std::string>{"dest", "-h", "hostA", "-t"},
-                    std::vector<std::string>{"dest", "-h", "hostA", "--"}),
-    [](const testing::TestParamInfo<std::vector<std::string>>& i) {
-      std::string name;
-      for (const std::string& word : i.param) name += (name.empty() ? "" : "_") + suite_test::caseName(word);
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Forms, TrailingOptionTest,
+                         testing::Values(std::vector<std::string>{"dest", "-t"},
+                                         std::vector<std::string>{"dest", "-C"},
+                                         std::vector<std::string>{"dest", "garbage"},
+                                         std::vector<std::string>{"dest", "-h", "hostA", "-t"},
+                                         std::vector<std::string>{"dest", "-h", "hostA", "--"}),
+                         [](const testing::TestParamInfo<std::vector<std::string>>& i) {
+                           std::string name;
+                           for (const std::string& word : i.param)
+                             name += (name.empty() ? "" : "_") + suite_test::caseName(word);
+                           return name;
+                         });
 
 class MalformedOptionTest : public testing::TestWithParam<const char*> {};
 
@@ -115,17 +113,18 @@ TEST_P(MalformedOptionTest, IsRefusedWherever) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, MalformedOptionTest,
-                         testing::Values("-C", "-cx", "--", "c-", "c", "-", "", "-a", "-T",
-                                         "/c", "-\xe3"),
-                         [](const testing::TestParamInfo<const char*>& i) { return suite_test::caseName(i.param); });
+                         testing::Values("-C", "-cx", "--", "c-", "c", "-", "", "-a", "-T", "/c", "-\xe3"),
+                         [](const testing::TestParamInfo<const char*>& i) {
+                           return suite_test::caseName(i.param);
+                         });
 
 // Copied settings keep at most their buffer size less one; referenced ones are whole.
 TEST(CommandLineTest, OverLongCopiedValuesAreCutAtTheirBuffer) {
   const std::string long600(600, 'c');
   const std::string long1500(1500, 'h');
   const std::string fits511(511, 'n');
-  const Parsed p = parse({long1500, "-c", long600, "-h", long1500, "-f", long1500, "-n", fits511,
-                          "-e", long1500});
+  const Parsed p =
+      parse({long1500, "-c", long600, "-h", long1500, "-f", long1500, "-n", fits511, "-e", long1500});
   ASSERT_EQ(p.result, CommandLine::Ready);
   EXPECT_EQ(std::string(p.settings.community), long600.substr(0, 511));
   EXPECT_EQ(std::string(p.settings.host), long1500.substr(0, 1023));

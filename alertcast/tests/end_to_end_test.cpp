@@ -72,9 +72,7 @@ ProgramRun runAlertcast(std::vector<std::string> arguments) {
   return runProgram(arguments);
 }
 
-std::string at(const TrapReceiver& receiver) {
-  return "127.0.0.1:" + std::to_string(receiver.port());
-}
+std::string at(const TrapReceiver& receiver) { return "127.0.0.1:" + std::to_string(receiver.port()); }
 
 // ---- Traps that reach the station ----------------------------------------------------
 
@@ -95,26 +93,48 @@ void PrintTo(const DeliveredCase& c, std::ostream* os) { *os << c.name; }
 const std::vector<std::string> kNoValues(5, "");
 
 const DeliveredCase kDelivered[] = {
-    {"WorkedExample", Form::Colon,
-     {"-f", "192.0.2.20", "-h", "hostA", "-d", "disk12", "-n", "417", "-e", "Disk failed", "-s",
-      "array7", "-t", "Fault"},
-     "vidava", "192.0.2.20", "6",
+    {"WorkedExample",
+     Form::Colon,
+     {"-f", "192.0.2.20", "-h", "hostA", "-d", "disk12", "-n", "417", "-e", "Disk failed", "-s", "array7",
+      "-t", "Fault"},
+     "vidava",
+     "192.0.2.20",
+     "6",
      {"hostA", "disk12", "417", "Disk failed", "array7"}},
     {"OnlyDestination", Form::Colon, {}, "vidava", kLocalHost, "2", kNoValues},
     {"SlashPort", Form::Slash, {"-t", "Warning"}, "vidava", kLocalHost, "4", kNoValues},
     {"HostNameWithPort", Form::Name, {"-t", "ERROR"}, "vidava", kLocalHost, "5", kNoValues},
     {"EmptyCommunity", Form::Colon, {"-c", ""}, "", kLocalHost, "2", kNoValues},
     {"InfoSeverity", Form::Colon, {"-t", "info"}, "vidava", kLocalHost, "3", kNoValues},
-    {"RepeatedOption", Form::Colon, {"-h", "first", "-c", "one", "-h", "second", "-c", "two"},
-     "two", kLocalHost, "2", {"second", "", "", "", ""}},
+    {"RepeatedOption",
+     Form::Colon,
+     {"-h", "first", "-c", "one", "-h", "second", "-c", "two"},
+     "two",
+     kLocalHost,
+     "2",
+     {"second", "", "", "", ""}},
     {"DashValue", Form::Colon, {"-e", "-d"}, "vidava", kLocalHost, "2", {"", "", "", "-d", ""}},
-    {"LoneTrailingOption", Form::Colon, {"-n", "417", "-t"}, "vidava", kLocalHost, "2",
+    {"LoneTrailingOption",
+     Form::Colon,
+     {"-n", "417", "-t"},
+     "vidava",
+     kLocalHost,
+     "2",
      {"", "", "417", "", ""}},
-    {"MalformedTrailingOption", Form::Colon, {"-s", "array7", "--"}, "vidava", kLocalHost, "2",
+    {"MalformedTrailingOption",
+     Form::Colon,
+     {"-s", "array7", "--"},
+     "vidava",
+     kLocalHost,
+     "2",
      {"", "", "", "", "array7"}},
     // (snmptrapd itself refuses communities longer than 256 octets.)
-    {"OverLongCopiedValues", Form::Colon,
-     {"-h", std::string(1500, 'h'), "-n", std::string(700, 'n')}, "vidava", kLocalHost, "2",
+    {"OverLongCopiedValues",
+     Form::Colon,
+     {"-h", std::string(1500, 'h'), "-n", std::string(700, 'n')},
+     "vidava",
+     kLocalHost,
+     "2",
      {std::string(1023, 'h'), "", std::string(511, 'n'), "", ""}},
 };
 
@@ -149,8 +169,7 @@ TEST_P(DeliveredTrapTest, ReceiverDecodesTheEvent) {
   EXPECT_EQ(trap.genericTrap, "6");
   EXPECT_EQ(trap.specificTrap, c.specificTrap);
   // Modulo 2^32, the time-stamp lies between the clock readings around the run.
-  EXPECT_LE(static_cast<std::uint32_t>(trap.timeStamp - before),
-            static_cast<std::uint32_t>(after - before));
+  EXPECT_LE(static_cast<std::uint32_t>(trap.timeStamp - before), static_cast<std::uint32_t>(after - before));
   ASSERT_EQ(trap.bindings.size(), 5u);
   for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(trap.bindings[i].name, kBindingNames[i]);
@@ -185,10 +204,12 @@ const RefusedCase kRefused[] = {
      {"-h", "hostA", "-e", std::string(5000, 'e')},
      "SNMP Trap Send Status = SNMP: Response PDU Too Big\n",
      0},
-    {"IPv6Destination", {}, "SNMP Trap Send Status = SNMP++: Transport operation failed\n", 0,
-     "::1"},
-    {"IPv6DestinationWithPort", {"-e", "x"},
-     "SNMP Trap Send Status = SNMP++: Transport operation failed\n", 0, "[::1]:1162"},
+    {"IPv6Destination", {}, "SNMP Trap Send Status = SNMP++: Transport operation failed\n", 0, "::1"},
+    {"IPv6DestinationWithPort",
+     {"-e", "x"},
+     "SNMP Trap Send Status = SNMP++: Transport operation failed\n",
+     0,
+     "[::1]:1162"},
 };
 
 class RefusedTrapTest : public testing::TestWithParam<RefusedCase> {};
@@ -254,14 +275,17 @@ bool insidePrivateNamespace(const std::string& test) {
   if (std::getenv(kNamespaceVariable) == nullptr) {
     const ProgramRun probe = runProgram({UNSHARE_PATH, "-n", "-u", "-m", "/bin/true"});
     if (probe.exitStatus != 0) {
-      [&] { GTEST_SKIP() << "private namespaces are unavailable here (unshare -n -u -m: " << probe.standardError << ")"; }();
+      [&] {
+        GTEST_SKIP() << "private namespaces are unavailable here (unshare -n -u -m: " << probe.standardError
+                     << ")";
+      }();
       return false;
     }
     char self[PATH_MAX] = {};
     EXPECT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    const ProgramRun inner = runProgram({UNSHARE_PATH, "-n", "-u", "-m", "/usr/bin/env",
-                                         std::string(kNamespaceVariable) + "=1", self,
-                                         "--gtest_filter=" + test});
+    const ProgramRun inner =
+        runProgram({UNSHARE_PATH, "-n", "-u", "-m", "/usr/bin/env", std::string(kNamespaceVariable) + "=1",
+                    self, "--gtest_filter=" + test});
     EXPECT_EQ(inner.exitStatus, 0) << inner.standardOutput << inner.standardError;
     EXPECT_NE(inner.standardOutput.find("[  PASSED  ] 1 test."), std::string::npos) << inner.standardOutput;
     return false;
@@ -272,8 +296,8 @@ bool insidePrivateNamespace(const std::string& test) {
   const int fd = mkstemp(hosts);
   EXPECT_GE(fd, 0);
   const std::string text = std::string("127.0.0.1 localhost\n::1 localhost ip6-localhost\n") +
-                           kNamespaceHostAddress + " " + kNamespaceHostName + "\n" +
-                           kSourceHostAddress + " " + kSourceHostName + "\n";
+                           kNamespaceHostAddress + " " + kNamespaceHostName + "\n" + kSourceHostAddress +
+                           " " + kSourceHostName + "\n";
   EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
   close(fd);
   chmod(hosts, 0644);
@@ -363,11 +387,18 @@ TEST_P(RefusedSocketTest, SessionCreateFailIsPrintedAndNothingIsSent) {
   TrapReceiver receiver;
   ASSERT_TRUE(receiver.running()) << receiver.failure();
   // LeakSanitizer cannot work under a debugger.
-  const ProgramRun run = runProgram(
-      {"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", "/usr/bin/gdb", "-q", "-batch", "-nx", "-ex",
-       "set startup-with-shell off", "-ex", "catch syscall socket", "-ex", "run", "-ex", "continue", "-ex",
-       "set $rax = -" + std::to_string(c.error), "-ex", "continue", "--args", kAlertcast, at(receiver),
-       "-e", "refused"});
+  const ProgramRun run = runProgram({"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0",
+                                     "/usr/bin/gdb", "-q",
+                                     "-batch",       "-nx",
+                                     "-ex",          "set startup-with-shell off",
+                                     "-ex",          "catch syscall socket",
+                                     "-ex",          "run",
+                                     "-ex",          "continue",
+                                     "-ex",          "set $rax = -" + std::to_string(c.error),
+                                     "-ex",          "continue",
+                                     "--args",       kAlertcast,
+                                     at(receiver),   "-e",
+                                     "refused"});
   EXPECT_NE(run.standardOutput.find(c.out), std::string::npos) << run.standardOutput << run.standardError;
   EXPECT_NE(run.standardOutput.find("exited normally"), std::string::npos) << run.standardOutput;  // status 0
   EXPECT_EQ(run.standardOutput.find("Trap Send Status"), std::string::npos) << run.standardOutput;

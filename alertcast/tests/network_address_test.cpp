@@ -35,12 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"127.0.0.1/1162", "127.0.0.1", 1162},
                     SplitCase{"station.example:65535", "station.example", 65535},
                     SplitCase{"::1/1162", "::1", 1162}, SplitCase{"[::1]:1162", "::1", 1162},
-                    SplitCase{"127.0.0.1", std::nullopt, 0},
-                    SplitCase{"127.0.0.1:0", std::nullopt, 0},
-                    SplitCase{"127.0.0.1/0", std::nullopt, 0},
-                    SplitCase{"127.0.0.1:65536", std::nullopt, 0},
-                    SplitCase{"127.0.0.1:", std::nullopt, 0},
-                    SplitCase{"127.0.0.1:16x", std::nullopt, 0},
+                    SplitCase{"127.0.0.1", std::nullopt, 0}, SplitCase{"127.0.0.1:0", std::nullopt, 0},
+                    SplitCase{"127.0.0.1/0", std::nullopt, 0}, SplitCase{"127.0.0.1:65536", std::nullopt, 0},
+                    SplitCase{"127.0.0.1:", std::nullopt, 0}, SplitCase{"127.0.0.1:16x", std::nullopt, 0},
                     SplitCase{":162", std::nullopt, 0}, SplitCase{"::1", std::nullopt, 0},
                     SplitCase{"[::1]", std::nullopt, 0}, SplitCase{"", std::nullopt, 0}),
     [](const testing::TestParamInfo<SplitCase>& i) { return suite_test::caseName(i.param.text); });
@@ -69,16 +66,17 @@ TEST_P(LiteralDestinationTest, Resolves) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LiteralDestinationTest,
-    testing::Values(DestinationCase{"127.0.0.1", Endpoint::Family::IPv4, 162},
-                    DestinationCase{"127.0.0.1:1162", Endpoint::Family::IPv4, 1162},
-                    DestinationCase{"127.0.0.1/1162", Endpoint::Family::IPv4, 1162},
-                    DestinationCase{"::1", Endpoint::Family::IPv6, 162},
-                    DestinationCase{"[::1]", Endpoint::Family::IPv6, 162},
-                    DestinationCase{"::1/1162", Endpoint::Family::IPv6, 1162},
-                    DestinationCase{"[::1]:1162", Endpoint::Family::IPv6, 1162}),
-    [](const testing::TestParamInfo<DestinationCase>& i) { return suite_test::caseName(i.param.text); });
+INSTANTIATE_TEST_SUITE_P(Table, LiteralDestinationTest,
+                         testing::Values(DestinationCase{"127.0.0.1", Endpoint::Family::IPv4, 162},
+                                         DestinationCase{"127.0.0.1:1162", Endpoint::Family::IPv4, 1162},
+                                         DestinationCase{"127.0.0.1/1162", Endpoint::Family::IPv4, 1162},
+                                         DestinationCase{"::1", Endpoint::Family::IPv6, 162},
+                                         DestinationCase{"[::1]", Endpoint::Family::IPv6, 162},
+                                         DestinationCase{"::1/1162", Endpoint::Family::IPv6, 1162},
+                                         DestinationCase{"[::1]:1162", Endpoint::Family::IPv6, 1162}),
+                         [](const testing::TestParamInfo<DestinationCase>& i) {
+                           return suite_test::caseName(i.param.text);
+                         });
 
 TEST(SourceAddressTest, TakesIPv4OnlyAndNeverAnEmptyText) {
   EXPECT_EQ(resolveIpv4Address("192.0.2.20"), (Ipv4Address{192, 0, 2, 20}));

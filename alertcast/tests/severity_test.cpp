@@ -31,17 +31,18 @@ constexpr const char kError[] = "1.3.6.1.4.1.32473.0.5";
 constexpr const char kFault[] = "1.3.6.1.4.1.32473.0.6";
 
 const SeverityCase kCases[] = {
-    {"INFO", kInfo},     {"info", kInfo},       {"Informational", kInfo}, {"inf", kOther},
-    {"Warning", kWarn},  {"WARN", kWarn},       {"war", kOther},          {"ERROR", kError},
-    {"err", kError},     {"errors", kError},    {"er", kOther},           {"fault", kFault},
-    {"FAULTED", kFault}, {"fau", kFault},       {"Fault", kFault},        {"fa", kOther},
-    {"critical", kOther}, {"", kOther},         {nullptr, kOther},        {" info", kOther},
+    {"INFO", kInfo},        {"info", kInfo},    {"Informational", kInfo}, {"inf", kOther},
+    {"Warning", kWarn},     {"WARN", kWarn},    {"war", kOther},          {"ERROR", kError},
+    {"err", kError},        {"errors", kError}, {"er", kOther},           {"fault", kFault},
+    {"FAULTED", kFault},    {"fau", kFault},    {"Fault", kFault},        {"fa", kOther},
+    {"critical", kOther},   {"", kOther},       {nullptr, kOther},        {" info", kOther},
     {"inFOrmation", kInfo}, {"\xc9rr", kOther},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, SeverityTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<SeverityCase>& info) {
-                           return info.param.severity ? suite_test::caseName(info.param.severity) : "NoSeverity";
+                           return info.param.severity ? suite_test::caseName(info.param.severity)
+                                                      : "NoSeverity";
                          });
 
 }  // namespace

@@ -79,8 +79,7 @@ Bytes expectedEncoding(const TrapMessage& m) {
                                   tlv(0x43, unsignedContent(m.timeStamp)),
                                   tlv(0x30, bindings),
                               }));
-  return tlv(0x30, concat({tlv(0x02, {0}), tlv(0x04, Bytes(m.community.begin(), m.community.end())),
-                           pdu}));
+  return tlv(0x30, concat({tlv(0x02, {0}), tlv(0x04, Bytes(m.community.begin(), m.community.end())), pdu}));
 }
 
 TrapMessage workedExample() {

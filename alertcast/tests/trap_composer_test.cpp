@@ -10,8 +10,8 @@
 namespace alertcast {
 namespace {
 
-using std::chrono::seconds;
 using std::chrono::milliseconds;
+using std::chrono::seconds;
 using TimePoint = std::chrono::system_clock::time_point;
 
 const ObjectIdentifier kEnterpriseOid = {1, 3, 6, 1, 4, 1, 32473};
@@ -27,8 +27,7 @@ TEST(TrapComposerTest, WorkedExampleEvent) {
   settings.eventText = "Disk failed";
   settings.storageSystem = "array7";
 
-  const TrapMessage m =
-      composeTrap(settings, "1.3.6.1.4.1.32473.0.6", Ipv4Address{192, 0, 2, 20}, 12345);
+  const TrapMessage m = composeTrap(settings, "1.3.6.1.4.1.32473.0.6", Ipv4Address{192, 0, 2, 20}, 12345);
   EXPECT_EQ(m.community, "vidava");
   EXPECT_EQ(m.enterprise, kEnterpriseOid);
   EXPECT_EQ(m.agentAddress, (Ipv4Address{192, 0, 2, 20}));
@@ -73,14 +72,15 @@ TEST_P(ObjectIdentifierTest, Parses) {
   EXPECT_EQ(parseObjectIdentifier(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ObjectIdentifierTest,
-    testing::Values(OidCase{".1.3.6.1.4.1.32473", kEnterpriseOid},
-                    OidCase{"1.3.6.1.4.1.32473", kEnterpriseOid},
-                    OidCase{"1.3.4294967295", {1, 3, 4294967295u}}, OidCase{"1.3.4294967296", {}},
-                    OidCase{"", {}}, OidCase{".", {}}, OidCase{"1..3", {}}, OidCase{"1.3.", {}},
-                    OidCase{"1.a", {}}),
-    [](const testing::TestParamInfo<OidCase>& i) { return suite_test::caseName(i.param.text); });
+INSTANTIATE_TEST_SUITE_P(Table, ObjectIdentifierTest,
+                         testing::Values(OidCase{".1.3.6.1.4.1.32473", kEnterpriseOid},
+                                         OidCase{"1.3.6.1.4.1.32473", kEnterpriseOid},
+                                         OidCase{"1.3.4294967295", {1, 3, 4294967295u}},
+                                         OidCase{"1.3.4294967296", {}}, OidCase{"", {}}, OidCase{".", {}},
+                                         OidCase{"1..3", {}}, OidCase{"1.3.", {}}, OidCase{"1.a", {}}),
+                         [](const testing::TestParamInfo<OidCase>& i) {
+                           return suite_test::caseName(i.param.text);
+                         });
 
 // 2004-12-23 00:00:00 UTC is Unix time 1103760000.
 const TimePoint kEpoch = TimePoint(seconds(1103760000));

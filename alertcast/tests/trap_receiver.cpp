@@ -96,8 +96,7 @@ bool portTaken(std::uint16_t port) {
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   addr.sin_port = htons(port);
-  const bool taken = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 &&
-                     errno == EADDRINUSE;
+  const bool taken = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 && errno == EADDRINUSE;
   close(fd);
   return taken;
 }
@@ -161,8 +160,8 @@ bool TrapReceiver::start() {
     dup2(null, 0);
     dup2(out, 1);
     dup2(out, 2);
-    execl(SNMPTRAPD_PATH, "snmptrapd", "-f", "-C", "-c", conf.c_str(), "-n", "-m", "", "-On",
-          "-Lf", log.c_str(), "-p", pidFile.c_str(), "-F", format.c_str(), listen.c_str(),
+    execl(SNMPTRAPD_PATH, "snmptrapd", "-f", "-C", "-c", conf.c_str(), "-n", "-m", "", "-On", "-Lf",
+          log.c_str(), "-p", pidFile.c_str(), "-F", format.c_str(), listen.c_str(),
           static_cast<char*>(nullptr));
     _exit(127);
   }

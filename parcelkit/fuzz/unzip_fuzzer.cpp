@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const unsigned count = unzipper.getFileCount();
       UZ_FileInfo info;
       unsigned walked = 0;
-      for (bool more = unzipper.gotoFirstFile(nullptr); more && walked <= count; more = unzipper.gotoNextFile(nullptr)) {
+      for (bool more = unzipper.gotoFirstFile(nullptr); more && walked <= count;
+           more = unzipper.gotoNextFile(nullptr)) {
         unzipper.getFileInfo(info);
         ++walked;
       }

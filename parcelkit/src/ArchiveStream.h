@@ -55,7 +55,7 @@ class ArchiveStream {
   std::unique_ptr<char[]> buffer_;  // bytes written and not yet on disk
   std::uint64_t bufferStart_ = 0;   // file offset of buffer_[0]
   std::size_t bufferUsed_ = 0;
-  bool pending_ = false;            // the buffer holds bytes not yet written
+  bool pending_ = false;  // the buffer holds bytes not yet written
   std::uint64_t position_ = 0;
   bool failed_ = false;
 };

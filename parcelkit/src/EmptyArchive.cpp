@@ -31,13 +31,13 @@ bool isEmptyZipArchive(const std::string& path) {
   unsigned char record[kEndRecordSize];
   std::size_t got = 0;
   if (file.read(record, sizeof record, got) != platform::kErrorSuccess || got != sizeof record) return false;
-  return u32(record) == 0x06054b50u   // end of central directory signature
-         && u16(record + 4) == 0      // this disk
-         && u16(record + 6) == 0      // disk of the central directory
-         && u16(record + 8) == 0      // entries on this disk
-         && u16(record + 10) == 0     // entries in all
-         && u32(record + 12) == 0     // central directory size
-         && u32(record + 16) == 0     // central directory offset
+  return u32(record) == 0x06054b50u  // end of central directory signature
+         && u16(record + 4) == 0     // this disk
+         && u16(record + 6) == 0     // disk of the central directory
+         && u16(record + 8) == 0     // entries on this disk
+         && u16(record + 10) == 0    // entries in all
+         && u32(record + 12) == 0    // central directory size
+         && u32(record + 16) == 0    // central directory offset
          && kEndRecordSize + u16(record + 20) == size;
 }
 

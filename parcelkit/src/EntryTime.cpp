@@ -7,7 +7,8 @@ namespace parcelkit {
 bool entryTimeToUtc(unsigned long dosDateTime, platform::FileTime& utc) {
   platform::FileTime local;
   return platform::dosDateTimeToFileTime(static_cast<std::uint16_t>(dosDateTime >> 16),
-                                         static_cast<std::uint16_t>(dosDateTime & 0xFFFF), local) == kErrorSuccess &&
+                                         static_cast<std::uint16_t>(dosDateTime & 0xFFFF),
+                                         local) == kErrorSuccess &&
          platform::localFileTimeToFileTime(local, utc) == kErrorSuccess;
 }
 

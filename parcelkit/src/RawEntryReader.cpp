@@ -6,7 +6,10 @@ namespace parcelkit {
 
 RawEntryReader::RawEntryReader(platform::File& archive, std::uint64_t dataStart, std::uint64_t compressedSize,
                                int method)
-    : archive_(archive), next_(dataStart), remaining_(compressedSize), method_(method),
+    : archive_(archive),
+      next_(dataStart),
+      remaining_(compressedSize),
+      method_(method),
       input_(new unsigned char[kInputSize]) {
   crc_ = static_cast<std::uint32_t>(::crc32(0L, Z_NULL, 0));
   // Raw deflate data, without a zlib header.
@@ -25,7 +28,8 @@ int RawEntryReader::read(char* out, unsigned size) {
     if (archive_.readAt(next_, out, want, got) != platform::kErrorSuccess || got == 0) return -1;
     next_ += got;
     remaining_ -= got;
-    crc_ = static_cast<std::uint32_t>(::crc32(crc_, reinterpret_cast<const Bytef*>(out), static_cast<uInt>(got)));
+    crc_ = static_cast<std::uint32_t>(
+        ::crc32(crc_, reinterpret_cast<const Bytef*>(out), static_cast<uInt>(got)));
     return static_cast<int>(got);
   }
   if (!ready_) return -1;

@@ -154,8 +154,8 @@ bool VNTUnzipper::getFileInfo(UZ_FileInfo& info) {
   unz_file_info64 entry;
   // Buffers one short of the record's arrays, so a name or comment at the limit
   // keeps the terminator that the zeroing put there.
-  if (unzGetCurrentFileInfo64(_state->archive->zip, &entry, info.fileName, sizeof info.fileName - 1, nullptr, 0, info.comment,
-                              sizeof info.comment - 1) != UNZ_OK) {
+  if (unzGetCurrentFileInfo64(_state->archive->zip, &entry, info.fileName, sizeof info.fileName - 1, nullptr,
+                              0, info.comment, sizeof info.comment - 1) != UNZ_OK) {
     return false;
   }
   parcelkit::applyZip64Sizes(_state->archive->zip, entry);
@@ -310,7 +310,8 @@ bool VNTUnzipper::unzipTo(VNTString folder, bool flatten) {
 
 bool VNTUnzipper::unzipFile(VNTString folderArg, bool flatten) {
   if (!isOpen()) return false;
-  const VNTString folder = static_cast<char*>(folderArg) == nullptr ? VNTString(_state->outputFolder) : folderArg;
+  const VNTString folder =
+      static_cast<char*>(folderArg) == nullptr ? VNTString(_state->outputFolder) : folderArg;
   if (!createFolder(folder)) {
     logNdu("NDU: Cannot created folder ", folder);
     return false;

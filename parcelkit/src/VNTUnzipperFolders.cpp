@@ -53,8 +53,8 @@ bool VNTUnzipper::setFileModTime(const char* path, unsigned long dosDateTime) {
   platform::FileTime lastAccess, utc;
   bool ok = platform::getFileTimes(file, nullptr, &lastAccess, nullptr) == kErrorSuccess &&
             parcelkit::entryTimeToUtc(dosDateTime, utc) &&
-            platform::setFileTimes(file, platform::creationTimeSettable() ? &utc : nullptr, &lastAccess, &utc) ==
-                kErrorSuccess;
+            platform::setFileTimes(file, platform::creationTimeSettable() ? &utc : nullptr, &lastAccess,
+                                   &utc) == kErrorSuccess;
   if (file.close() != kErrorSuccess) ok = false;
   return ok;
 }

@@ -16,7 +16,8 @@ VNTZipUtilityHelper::~VNTZipUtilityHelper() = default;
 
 VNTZipUtilityHelper& VNTZipUtilityHelper::operator=(const VNTZipUtilityHelper&) { return *this; }
 
-VNTSmrPtr<VNTValSlist<VNTString>> VNTZipUtilityHelper::getPackageFileNames(VNTString& errorText, VNTString lstFile,
+VNTSmrPtr<VNTValSlist<VNTString>> VNTZipUtilityHelper::getPackageFileNames(VNTString& errorText,
+                                                                           VNTString lstFile,
                                                                            unsigned& errorCode) {
   VNTSmrPtr<VNTValSlist<VNTString>> names(new VNTValSlist<VNTString>());
   if (parcelkit::isEmpty(lstFile)) {
@@ -74,7 +75,8 @@ void VNTZipUtilityHelper::deleteFile(VNTString folder, VNTString pattern) {
   const std::string inFolder = searchedFolder(searched);
   VNTString ignoredText;
   unsigned ignoredCode = 0;
-  VNTSmrPtr<VNTValSlist<VNTString>> found = VNTUnzipper::searchFile(searched.c_str(), ignoredText, ignoredCode);
+  VNTSmrPtr<VNTValSlist<VNTString>> found =
+      VNTUnzipper::searchFile(searched.c_str(), ignoredText, ignoredCode);
   VNTValSlist<VNTString>::Cursor cursor(*found);
   while (cursor.next()) VNTUnzipper::deleteFile((inFolder + cursor.value().str()).c_str());
 }

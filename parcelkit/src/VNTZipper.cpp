@@ -146,9 +146,9 @@ struct VNTZipperArchive {
   }
 
   std::unique_ptr<parcelkit::ArchiveStream> stream;  // the file behind minizip
-  zipFile zip = nullptr;  // null once closed
-  std::string path;       // the archive's name
-  std::string temporary;  // the name a new archive is written under until it is complete
+  zipFile zip = nullptr;                             // null once closed
+  std::string path;                                  // the archive's name
+  std::string temporary;          // the name a new archive is written under until it is complete
   std::uint64_t entries = 0;      // entries in the directory
   std::unique_ptr<char[]> block;  // the read block, made at the first add
   // The archive file itself, which must never be added to itself: it would
@@ -180,7 +180,8 @@ VNTZipper::~VNTZipper() { delete _state; }
 namespace {
 
 // Opens a new file for the archive under a temporary name beside `path`.
-platform::Win32Error createTemporaryBeside(const std::string& path, platform::File& file, std::string& temporary) {
+platform::Win32Error createTemporaryBeside(const std::string& path, platform::File& file,
+                                           std::string& temporary) {
   static std::atomic<unsigned> counter{0};
   const std::string::size_type slash = path.rfind(platform::kPathSeparator);
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -227,8 +228,8 @@ bool VNTZipper::openZip(VNTString archive, bool append) {
   if (file.identity(opened->identity) == platform::kErrorSuccess) {
     opened->stream.reset(new parcelkit::ArchiveStream(std::move(file)));
     zlib_filefunc64_def functions = opened->stream->fileFunctions();
-    opened->zip = zipOpen2_64(path.c_str(), append ? APPEND_STATUS_CREATEAFTER : APPEND_STATUS_CREATE, nullptr,
-                              &functions);
+    opened->zip = zipOpen2_64(path.c_str(), append ? APPEND_STATUS_CREATEAFTER : APPEND_STATUS_CREATE,
+                              nullptr, &functions);
   }
   if (!opened->zip) {
     if (!opened->temporary.empty()) platform::deleteFile(opened->temporary);
@@ -258,7 +259,8 @@ bool VNTZipper::addFileToZip(VNTString path) {
   // Devices, FIFOs and sockets have no end, or none that comes.
   if (!source.isRegularFile()) return false;
   platform::FileIdentity identity;
-  if (source.identity(identity) == platform::kErrorSuccess && identity == _state->archive->identity) return false;
+  if (source.identity(identity) == platform::kErrorSuccess && identity == _state->archive->identity)
+    return false;
   std::uint64_t size = 0;
   if (source.size(size) != platform::kErrorSuccess) return false;
   if (!_state->archive->block) _state->archive->block.reset(new (std::nothrow) char[kBlockSize]);
@@ -267,8 +269,8 @@ bool VNTZipper::addFileToZip(VNTString path) {
   const bool utf8 = isUtf8BeyondAscii(name);
   zipFile zip = _state->archive->zip;
   if (zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                              Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
-                              utf8 ? kMadeOnNtfs : 0, utf8 ? kUtf8NameFlag : 0,
+                              Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                              nullptr, 0, utf8 ? kMadeOnNtfs : 0, utf8 ? kUtf8NameFlag : 0,
                               size >= kZip64From ? 1 : 0) != ZIP_OK) {
     source.close();
     zipCloseFileInZip(zip);
@@ -316,8 +318,9 @@ bool VNTZipper::zipFileAndDeleteOrig(const VNTString& path) {
   try {
     // A source that cannot be read is found out before anything is written.
     platform::File source;
-    if (parcelkit::isEmpty(path) || source.open(path.str(), platform::FileAccess::read, platform::FileShare::readWrite,
-                                     platform::FileDisposition::openExisting) != platform::kErrorSuccess ||
+    if (parcelkit::isEmpty(path) ||
+        source.open(path.str(), platform::FileAccess::read, platform::FileShare::readWrite,
+                    platform::FileDisposition::openExisting) != platform::kErrorSuccess ||
         !source.isRegularFile()) {
       return false;
     }

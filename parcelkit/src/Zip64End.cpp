@@ -28,13 +28,15 @@ bool addZip64End(const std::string& path, std::uint64_t entries) {
   platform::File file;
   std::uint64_t size = 0;
   if (file.open(path, platform::FileAccess::readWrite, platform::FileShare::none,
-                platform::FileDisposition::openExisting, platform::FileLinks::noFollow) != platform::kErrorSuccess ||
+                platform::FileDisposition::openExisting,
+                platform::FileLinks::noFollow) != platform::kErrorSuccess ||
       file.size(size) != platform::kErrorSuccess || size < kEndSize + 20) {
     return false;
   }
   unsigned char tail[kEndSize + 20];
   std::size_t got = 0;
-  if (file.readAt(size - sizeof tail, tail, sizeof tail, got) != platform::kErrorSuccess || got != sizeof tail) {
+  if (file.readAt(size - sizeof tail, tail, sizeof tail, got) != platform::kErrorSuccess ||
+      got != sizeof tail) {
     return false;
   }
   const unsigned char* end = tail + 20;
@@ -66,7 +68,8 @@ bool addZip64End(const std::string& path, std::uint64_t entries) {
   put(out, directorySize, 4);
   put(out, directoryOffset, 4);
   put(out, 0, 2);
-  return file.writeAt(at, out.data(), out.size()) == platform::kErrorSuccess && file.close() == platform::kErrorSuccess;
+  return file.writeAt(at, out.data(), out.size()) == platform::kErrorSuccess &&
+         file.close() == platform::kErrorSuccess;
 }
 
 }  // namespace parcelkit

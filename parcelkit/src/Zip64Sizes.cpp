@@ -17,9 +17,8 @@ bool applyZip64Sizes(unzFile zip, unz_file_info64& entry) {
   if (!hasZip64Sizes(entry)) return true;
   std::vector<unsigned char> extra(entry.size_file_extra);
   unz_file_info64 again;
-  if (extra.empty() ||
-      unzGetCurrentFileInfo64(zip, &again, nullptr, 0, extra.data(), static_cast<uLong>(extra.size()), nullptr, 0) !=
-          UNZ_OK) {
+  if (extra.empty() || unzGetCurrentFileInfo64(zip, &again, nullptr, 0, extra.data(),
+                                               static_cast<uLong>(extra.size()), nullptr, 0) != UNZ_OK) {
     return false;
   }
   // Blocks of id, length, data; the zip64 block (id 1) holds the values of the

@@ -26,7 +26,8 @@ void pythonZip(const fs::path& archive, const std::string& entriesJson) {
       quoted += c;
     }
   }
-  ASSERT_EQ(run("python3 '" + std::string(tools) + "/make_zip.py' '" + archive.string() + "' '" + quoted + "'"), 0);
+  ASSERT_EQ(
+      run("python3 '" + std::string(tools) + "/make_zip.py' '" + archive.string() + "' '" + quoted + "'"), 0);
 }
 
 std::map<std::string, std::string> snapshot(const fs::path& root, bool withFolders) {

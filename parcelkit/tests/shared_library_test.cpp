@@ -29,15 +29,15 @@ class SharedLibraryTest : public testing::Test {
 
 TEST_F(SharedLibraryTest, ExportsItsInterfaceOnly) {
   for (const char* exported : {
-           "_Z11fnParcelKitv",                                   // fnParcelKit()
+           "_Z11fnParcelKitv",  // fnParcelKit()
            "nParcelKit",
-           "_ZN10CParcelKitC1Ev",                                // CParcelKit::CParcelKit()
-           "_ZN11VNTUnzipper7openZipE9VNTString",                // VNTUnzipper::openZip
-           "_ZN11VNTUnzipper10searchFileE9VNTStringRS0_Rj",      // VNTUnzipper::searchFile
-           "_ZN18VNTBoundsExceptionC1Ev",                        // VNTBoundsException()
-           "_ZN13VNTSmrPtrImplaSERKS_",                          // VNTSmrPtrImpl::operator=
+           "_ZN10CParcelKitC1Ev",                                                 // CParcelKit::CParcelKit()
+           "_ZN11VNTUnzipper7openZipE9VNTString",                                 // VNTUnzipper::openZip
+           "_ZN11VNTUnzipper10searchFileE9VNTStringRS0_Rj",                       // VNTUnzipper::searchFile
+           "_ZN18VNTBoundsExceptionC1Ev",                                         // VNTBoundsException()
+           "_ZN13VNTSmrPtrImplaSERKS_",                                           // VNTSmrPtrImpl::operator=
            "_ZN9VNTZipper13addFilesToZipE9VNTSmrPtrI11VNTValSlistI9VNTStringEE",  // VNTZipper::addFilesToZip
-           "_ZN9VNTZipper20zipFileAndDeleteOrigERK9VNTString",   // VNTZipper::zipFileAndDeleteOrig
+           "_ZN9VNTZipper20zipFileAndDeleteOrigERK9VNTString",  // VNTZipper::zipFileAndDeleteOrig
            "_ZN19VNTZipUtilityHelper19getPackageFileNamesER9VNTStringS0_Rj",  // getPackageFileNames
            // The one log of the process, shared with the caller's copy.
            "_ZN6VNTLog3logERK9VNTStringS2_N13VantoTraceLog8SeverityENS3_9VerbosityEjj",
@@ -78,7 +78,8 @@ TEST(SharedLibraryCallerTest, CallerSinkReceivesTheLibrarysRecords) {
   VNTUnzipper unzipper;
   EXPECT_FALSE(unzipper.openZip("/nonexistent-folder-of-parcelkit/x.pbu"));
   VNTLog::setSink(std::move(previous));
-  EXPECT_EQ(seen, (std::vector<std::string>{"NDU: unzOpen failed for/nonexistent-folder-of-parcelkit/x.pbu"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"NDU: unzOpen failed for/nonexistent-folder-of-parcelkit/x.pbu"}));
 }
 
 }  // namespace

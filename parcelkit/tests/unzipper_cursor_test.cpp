@@ -95,7 +95,9 @@ const FilterCase kFilters[] = {{"Lower", "ndu", true},
                                {"LeadingDot", ".ndu", false}};
 
 INSTANTIATE_TEST_SUITE_P(Extensions, ExtensionFilterTest, testing::ValuesIn(kFilters),
-                         [](const testing::TestParamInfo<FilterCase>& i) { return std::string(i.param.label); });
+                         [](const testing::TestParamInfo<FilterCase>& i) {
+                           return std::string(i.param.label);
+                         });
 
 TEST_F(UnzipperCursorTest, UnfilteredWalkVisitsEveryEntryOnce) {
   VNTUnzipper u;
@@ -120,11 +122,11 @@ TEST_F(UnzipperCursorTest, OpenSetsOutputFolderAndUnzipExtractsThere) {
   // Folder entries land under the folder passed, flatten or not.
   ASSERT_TRUE(u.unzipTo((tmp_ / "flat").c_str(), true));
   EXPECT_EQ(snapshot(tmp_ / "flat"), (std::map<std::string, std::string>{{"a.NDU", "first"},
-                                                                          {"b.ndu", "second"},
-                                                                          {"docs", "<folder>"},
-                                                                          {"flagged", "<folder>"},
-                                                                          {"noext", "z"},
-                                                                          {"readme.txt", "hello"}}));
+                                                                         {"b.ndu", "second"},
+                                                                         {"docs", "<folder>"},
+                                                                         {"flagged", "<folder>"},
+                                                                         {"noext", "z"},
+                                                                         {"readme.txt", "hello"}}));
 }
 
 TEST_F(UnzipperCursorTest, OpenCloseAndOutputFolderRules) {

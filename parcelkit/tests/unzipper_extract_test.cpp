@@ -87,7 +87,9 @@ TEST_P(ExtractByToolTest, FlattenMatchesInfoZipJunkedPaths) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, ExtractByToolTest, testing::ValuesIn(kTools),
-                         [](const testing::TestParamInfo<ToolCase>& info) { return std::string(info.param.label); });
+                         [](const testing::TestParamInfo<ToolCase>& info) {
+                           return std::string(info.param.label);
+                         });
 
 // Time stamps: the entry's MS-DOS time is local time under TZ.
 class TimeStampTest : public testing::Test {
@@ -99,8 +101,8 @@ class TimeStampTest : public testing::Test {
 
 struct StampCase {
   const char* label;
-  const char* date;     // JSON list for make_zip.py
-  std::time_t utc;      // the same moment in UTC
+  const char* date;  // JSON list for make_zip.py
+  std::time_t utc;   // the same moment in UTC
 };
 
 std::time_t utcOf(int y, int mo, int d, int h, int mi, int s) {
@@ -116,8 +118,8 @@ std::time_t utcOf(int y, int mo, int d, int h, int mi, int s) {
 
 TEST_F(TimeStampTest, LastWriteIsLocalEntryTimeInUtcAndMatchesInfoZip) {
   const StampCase cases[] = {
-      {"winter", "[2021, 1, 15, 10, 20, 30]", utcOf(2021, 1, 15, 15, 20, 30)},   // EST, UTC-5
-      {"summer", "[2021, 7, 15, 10, 20, 30]", utcOf(2021, 7, 15, 14, 20, 30)},   // EDT, UTC-4
+      {"winter", "[2021, 1, 15, 10, 20, 30]", utcOf(2021, 1, 15, 15, 20, 30)},  // EST, UTC-5
+      {"summer", "[2021, 7, 15, 10, 20, 30]", utcOf(2021, 7, 15, 14, 20, 30)},  // EDT, UTC-4
       {"leapday", "[2024, 2, 29, 23, 59, 58]", utcOf(2024, 3, 1, 4, 59, 58)},
   };
   std::string entries = "[";
@@ -130,7 +132,8 @@ TEST_F(TimeStampTest, LastWriteIsLocalEntryTimeInUtcAndMatchesInfoZip) {
   ASSERT_EQ(run("unzip -q -o '" + (tmp_ / "t.zip").string() + "' -d '" + (tmp_ / "ref").string() + "'"), 0);
   ASSERT_TRUE(VNTUnzipper::unzip((tmp_ / "t.zip").c_str(), (tmp_ / "out").c_str(), false));
   for (const StampCase& c : cases) {
-    struct stat ours {}, theirs {};
+    struct stat ours {
+    }, theirs{};
     ASSERT_EQ(::stat((tmp_ / "out" / (std::string(c.label) + ".txt")).c_str(), &ours), 0);
     ASSERT_EQ(::stat((tmp_ / "ref" / (std::string(c.label) + ".txt")).c_str(), &theirs), 0);
     EXPECT_EQ(ours.st_mtim.tv_sec, c.utc) << c.label;

@@ -44,8 +44,8 @@ TEST_P(TraversalTest, EntryIsRefusedAndNothingOutsideChanges) {
   writeFile(tmp_ / "a" / "b" / "victim.txt", "unmodified");
   std::string name = GetParam().name;
   if (auto at = name.find("%T"); at != std::string::npos) name.replace(at, 2, tmp_.path().string());
-  pythonZip(tmp_ / "evil.zip",
-            "[{\"name\": \"ok.txt\", \"data\": \"fine\"}, {\"name\": \"" + name + "\", \"data\": \"pwned\"}]");
+  pythonZip(tmp_ / "evil.zip", "[{\"name\": \"ok.txt\", \"data\": \"fine\"}, {\"name\": \"" + name +
+                                   "\", \"data\": \"pwned\"}]");
 
   LogCapture log;
   VNTUnzipper unzipper;
@@ -57,9 +57,9 @@ TEST_P(TraversalTest, EntryIsRefusedAndNothingOutsideChanges) {
   EXPECT_EQ(readFile(tmp_ / "a" / "b" / "victim.txt"), "unmodified");
   // Only the good entry, written before the bad one, is anywhere to be found.
   EXPECT_EQ(snapshot(tmp_ / "a"), (std::map<std::string, std::string>{{"b", "<folder>"},
-                                                                       {"b/out", "<folder>"},
-                                                                       {"b/out/ok.txt", "fine"},
-                                                                       {"b/victim.txt", "unmodified"}}));
+                                                                      {"b/out", "<folder>"},
+                                                                      {"b/out/ok.txt", "fine"},
+                                                                      {"b/victim.txt", "unmodified"}}));
 }
 
 const TraversalCase kTraversal[] = {
@@ -75,7 +75,9 @@ const TraversalCase kTraversal[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Names, TraversalTest, testing::ValuesIn(kTraversal),
-                         [](const testing::TestParamInfo<TraversalCase>& i) { return std::string(i.param.label); });
+                         [](const testing::TestParamInfo<TraversalCase>& i) {
+                           return std::string(i.param.label);
+                         });
 
 // ---- damaged data ----------------------------------------------------------
 
@@ -114,7 +116,8 @@ TEST_F(UnzipperFaultTest, CorruptedCompressedByteFailsTheEntry) {
 // ---- methods and encryption ------------------------------------------------
 
 TEST_F(UnzipperFaultTest, Bzip2EntryFailsBeforeAnythingIsWritten) {
-  pythonZip(tmp_ / "b.zip", "[{\"name\": \"sub/data.txt\", \"data\": \"hello hello\", \"method\": \"bzip2\"}]");
+  pythonZip(tmp_ / "b.zip",
+            "[{\"name\": \"sub/data.txt\", \"data\": \"hello hello\", \"method\": \"bzip2\"}]");
   LogCapture log;
   EXPECT_FALSE(VNTUnzipper::unzip((tmp_ / "b.zip").c_str(), (tmp_ / "out").c_str(), false));
   EXPECT_TRUE(log.detailContains("Unsupported compression method or encryption: sub/data.txt"));
@@ -260,7 +263,8 @@ void write32(std::fstream& f, std::streamoff at, std::uint32_t v) {
 
 // Changes a 32-bit field of the single entry's local header and, when
 // `centralAt` is not negative, the same field of its directory record.
-void patchField(const fs::path& archive, std::streamoff localAt, std::streamoff centralAt, std::uint32_t delta) {
+void patchField(const fs::path& archive, std::streamoff localAt, std::streamoff centralAt,
+                std::uint32_t delta) {
   std::fstream f(archive, std::ios::in | std::ios::out | std::ios::binary);
   const std::streamoff end = static_cast<std::streamoff>(fs::file_size(archive)) - 22;  // no archive comment
   const std::streamoff directory = read32(f, end + 16);
@@ -322,19 +326,33 @@ const FailedEntryCase kFailedEntries[] = {
     {"LocalHeaderDisagrees", "[{\"name\": \"data.bin\", \"size\": 10000}]",
      [](const fs::path& a) { patchField(a, 14, -1, 1); }, kNoFault, "Read error in data.bin"},
     // The disk fills on the first write of the new file.
-    {"WriteFails", kTwoEntries, nullptr, {platform::FaultOperation::fileWrite, 1, platform::kErrorDiskFull},
+    {"WriteFails",
+     kTwoEntries,
+     nullptr,
+     {platform::FaultOperation::fileWrite, 1, platform::kErrorDiskFull},
      "Write error on "},
-    {"CloseFails", kTwoEntries, nullptr, {platform::FaultOperation::fileClose, 1, platform::kErrorDiskFull},
+    {"CloseFails",
+     kTwoEntries,
+     nullptr,
+     {platform::FaultOperation::fileClose, 1, platform::kErrorDiskFull},
      "Write error on "},
-    {"RenameFails", kTwoEntries, nullptr, {platform::FaultOperation::renameFile, 1, platform::kErrorAccessDenied},
+    {"RenameFails",
+     kTwoEntries,
+     nullptr,
+     {platform::FaultOperation::renameFile, 1, platform::kErrorAccessDenied},
      "Write error on "},
     // The archive opens first; the second open makes the new file.
-    {"TemporaryFileOpenFails", kTwoEntries, nullptr,
-     {platform::FaultOperation::fileOpen, 2, platform::kErrorAccessDenied}, "Write error on "},
+    {"TemporaryFileOpenFails",
+     kTwoEntries,
+     nullptr,
+     {platform::FaultOperation::fileOpen, 2, platform::kErrorAccessDenied},
+     "Write error on "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailedEntryTest, testing::ValuesIn(kFailedEntries),
-                         [](const testing::TestParamInfo<FailedEntryCase>& i) { return std::string(i.param.label); });
+                         [](const testing::TestParamInfo<FailedEntryCase>& i) {
+                           return std::string(i.param.label);
+                         });
 
 // Every call the extraction makes fails in turn: whatever fails, each file ends up
 // either as it was or whole, nothing else is left, and a failure is never reported
@@ -349,9 +367,9 @@ TEST_F(UnzipperFaultTest, EachFailingCallLeavesOldOrWholeFilesOnly) {
     writeFile(tmp_ / "out" / "data.bin", "yesterday's data");
   };
   using platform::FaultOperation;
-  const FaultOperation operations[] = {FaultOperation::fileOpen,  FaultOperation::fileRead,
-                                       FaultOperation::fileWrite, FaultOperation::fileSeek,
-                                       FaultOperation::fileClose, FaultOperation::renameFile,
+  const FaultOperation operations[] = {FaultOperation::fileOpen,       FaultOperation::fileRead,
+                                       FaultOperation::fileWrite,      FaultOperation::fileSeek,
+                                       FaultOperation::fileClose,      FaultOperation::renameFile,
                                        FaultOperation::createDirectory};
   prepare();
   platform::countCalls(true);
@@ -468,7 +486,9 @@ const FolderLinkCase kFolderLinks[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Links, FolderLinkTest, testing::ValuesIn(kFolderLinks),
-                         [](const testing::TestParamInfo<FolderLinkCase>& i) { return std::string(i.param.label); });
+                         [](const testing::TestParamInfo<FolderLinkCase>& i) {
+                           return std::string(i.param.label);
+                         });
 
 TEST_F(UnzipperFaultTest, TargetFolderNamedByTheCallerMayBeALink) {
   fs::create_directories(tmp_ / "real");

@@ -38,7 +38,9 @@ const ExtensionCase kExtensions[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, PackageExtensionTest, testing::ValuesIn(kExtensions),
-                         [](const testing::TestParamInfo<ExtensionCase>& i) { return std::string(i.param.label); });
+                         [](const testing::TestParamInfo<ExtensionCase>& i) {
+                           return std::string(i.param.label);
+                         });
 
 class ServicesTest : public testing::Test {
  protected:
@@ -73,7 +75,8 @@ TEST_F(ServicesTest, SearchReportsMatchesAndItsTwoErrors) {
 TEST_F(ServicesTest, CreateFolderMakesEveryMissingLevel) {
   EXPECT_TRUE(VNTUnzipper().createFolder((tmp_ / "a" / "b" / "c").c_str()));
   EXPECT_TRUE(fs::is_directory(tmp_ / "a" / "b" / "c"));
-  EXPECT_TRUE(VNTUnzipper().createFolder((tmp_ / "a" / "b" / "c" / "").c_str()));  // exists, trailing separator
+  EXPECT_TRUE(
+      VNTUnzipper().createFolder((tmp_ / "a" / "b" / "c" / "").c_str()));  // exists, trailing separator
   writeFile(tmp_ / "file", "f");
   EXPECT_FALSE(VNTUnzipper().createFolder((tmp_ / "file").c_str()));
   EXPECT_FALSE(VNTUnzipper().createFolder((tmp_ / "file" / "below").c_str()));

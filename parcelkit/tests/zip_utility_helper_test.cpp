@@ -39,7 +39,9 @@ const std::string k511(511 - 6, 'x');  // "File=/" + this is 511 characters
 
 const ManifestCase kManifests[] = {
     {"PlainKey", "File=/a/b.ndu\n", {"/a/b.ndu"}},
-    {"BlanksAndQuotesAroundTheEquals", "File=/a/b.ndu\nno key here\nFile = \"/c/d.upf\"\n", {"/a/b.ndu", "/c/d.upf"}},
+    {"BlanksAndQuotesAroundTheEquals",
+     "File=/a/b.ndu\nno key here\nFile = \"/c/d.upf\"\n",
+     {"/a/b.ndu", "/c/d.upf"}},
     {"TabsAndBlanksAroundTheKey", "\t File\t=\t/t/u.ena\n", {"/t/u.ena"}},
     {"KeyMustStandUnbrokenInTheLine", "Fi le=/t/u.ena\n", {}},
     {"FilenameIsNotTheKey", "Filename=/x/y\n", {}},
@@ -64,7 +66,9 @@ const ManifestCase kManifests[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, ManifestTest, testing::ValuesIn(kManifests),
-                         [](const testing::TestParamInfo<ManifestCase>& info) { return std::string(info.param.label); });
+                         [](const testing::TestParamInfo<ManifestCase>& info) {
+                           return std::string(info.param.label);
+                         });
 
 TEST(ManifestErrorTest, NoPathAndAManifestThatCannotBeOpened) {
   VNTString text;
@@ -159,10 +163,10 @@ TEST_F(PackageFolderTest, DeleteLstFileDeletesOnlyTheManifests) {
   const std::string bare = tmp_.path().string() + "/pkg";  // the separator is added
   VNTZipUtilityHelper::deleteLstFile(bare.c_str());
   EXPECT_EQ(snapshot(tmp_ / "pkg"), (std::map<std::string, std::string>{{"a.lst.bak", ""},
-                                                                       {"c.ndu", ""},
-                                                                       {"folder.lst", "<folder>"},
-                                                                       {"sub", "<folder>"},
-                                                                       {"sub/d.lst", ""}}));
+                                                                        {"c.ndu", ""},
+                                                                        {"folder.lst", "<folder>"},
+                                                                        {"sub", "<folder>"},
+                                                                        {"sub/d.lst", ""}}));
 }
 
 TEST_F(PackageFolderTest, DeleteFileMatchesInTheFolderThePatternNames) {

@@ -44,7 +44,9 @@ std::ostream& operator<<(std::ostream& out, const Entry& e) {
 // The entries as Python's zipfile reads them (after it checked every CRC).
 std::vector<Entry> pythonList(const fs::path& archive) {
   const fs::path listing = archive.string() + ".txt";
-  EXPECT_EQ(run("python3 '" + tool("list_zip.py") + "' '" + archive.string() + "' > '" + listing.string() + "'"), 0);
+  EXPECT_EQ(
+      run("python3 '" + tool("list_zip.py") + "' '" + archive.string() + "' > '" + listing.string() + "'"),
+      0);
   std::vector<Entry> entries;
   std::istringstream in(readFile(listing));
   std::string line;
@@ -113,8 +115,8 @@ TEST_F(ZipperTest, ArchiveReadsBackInInfoZipPythonAndParcelKit) {
   const std::string binary = randomBytes(300000, 7);
   std::string repeated;
   for (int i = 0; i < 20000; ++i) repeated += "line " + std::to_string(i % 97) + " of a manifest\n";
-  const fs::path a = source("in/deep/report.txt", text, 1783000001);   // 2026-07
-  const fs::path b = source("in/data.bin", binary, 1767000000);        // 2025-12
+  const fs::path a = source("in/deep/report.txt", text, 1783000001);  // 2026-07
+  const fs::path b = source("in/data.bin", binary, 1767000000);       // 2025-12
   const fs::path c = source("in/empty", "", 1700000003);
   const fs::path d = source("in/log.lst", repeated, 1600000000);
   const fs::path archive = tmp_ / "bundle.zip";
@@ -124,10 +126,11 @@ TEST_F(ZipperTest, ArchiveReadsBackInInfoZipPythonAndParcelKit) {
     ASSERT_TRUE(zipper.closeZip());
   }
   EXPECT_EQ(run("unzip -tq '" + archive.string() + "' >/dev/null"), 0);
-  EXPECT_EQ(pythonList(archive), (std::vector<Entry>{{"report.txt", text.size(), dosLocalTime(1783000001)},
-                                                     {"data.bin", binary.size(), dosLocalTime(1767000000)},
-                                                     {"empty", 0, dosLocalTime(1700000003)},
-                                                     {"log.lst", repeated.size(), dosLocalTime(1600000000)}}));
+  EXPECT_EQ(pythonList(archive),
+            (std::vector<Entry>{{"report.txt", text.size(), dosLocalTime(1783000001)},
+                                {"data.bin", binary.size(), dosLocalTime(1767000000)},
+                                {"empty", 0, dosLocalTime(1700000003)},
+                                {"log.lst", repeated.size(), dosLocalTime(1600000000)}}));
 
   VNTUnzipper unzipper(archive.c_str());
   ASSERT_EQ(unzipper.getFileCount(), 4u);
@@ -138,8 +141,9 @@ TEST_F(ZipperTest, ArchiveReadsBackInInfoZipPythonAndParcelKit) {
   ASSERT_TRUE(unzipper.getFileInfo(3, info));
   EXPECT_LT(info.compressedSize, repeated.size() / 10);  // deflated, not stored
   ASSERT_TRUE(unzipper.unzipTo((tmp_ / "out").c_str(), false));
-  EXPECT_EQ(snapshot(tmp_ / "out"), (std::map<std::string, std::string>{
-                                        {"report.txt", text}, {"data.bin", binary}, {"empty", ""}, {"log.lst", repeated}}));
+  EXPECT_EQ(snapshot(tmp_ / "out"),
+            (std::map<std::string, std::string>{
+                {"report.txt", text}, {"data.bin", binary}, {"empty", ""}, {"log.lst", repeated}}));
 }
 
 TEST_F(ZipperTest, SameNameFromTwoFoldersGivesTwoEntries) {
@@ -221,7 +225,8 @@ TEST_F(ZipperTest, ArchiveHeldWithoutSharingIsNeitherOpenedNorTouched) {
 
 struct ListCase {
   const char* label;
-  std::vector<const char*> paths;  // "*" stands for the good file, "?" for a missing one, null for a null string
+  std::vector<const char*>
+      paths;  // "*" stands for the good file, "?" for a missing one, null for a null string
   bool result;
   std::size_t entries;
 };
@@ -258,7 +263,9 @@ const ListCase kLists[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Lists, AddFilesTest, testing::ValuesIn(kLists),
-                         [](const testing::TestParamInfo<ListCase>& info) { return std::string(info.param.label); });
+                         [](const testing::TestParamInfo<ListCase>& info) {
+                           return std::string(info.param.label);
+                         });
 
 TEST_F(ZipperTest, NullListIsRefused) {
   VNTZipper zipper((tmp_ / "null.zip").c_str(), false);
@@ -301,8 +308,8 @@ TEST_F(ZipperTest, SourcesThatCannotBeReadAddNothingOrFail) {
 }
 
 TEST_F(ZipperTest, TimesOutsideTheMsDosRangeAreHeldToItsEnds) {
-  const fs::path old = source("old.txt", "1975", 170000000);      // 1975-05
-  const fs::path late = source("late.txt", "2110", 4418000000);   // 2110-01
+  const fs::path old = source("old.txt", "1975", 170000000);     // 1975-05
+  const fs::path late = source("late.txt", "2110", 4418000000);  // 2110-01
   const fs::path archive = tmp_ / "range.zip";
   VNTZipper zipper(archive.c_str(), false);
   ASSERT_TRUE(zipper.addFileToZip(old.c_str()));
@@ -347,7 +354,8 @@ TEST_F(ZipperTest, ZipFileAndDeleteOrigReplacesTheSourceByItsArchive) {
   writeFile(tmp_ / "logs/a.log.zip", "an older archive");
   EXPECT_TRUE(VNTZipper::zipFileAndDeleteOrig(log.c_str()));
   EXPECT_FALSE(fs::exists(log));
-  EXPECT_EQ(pythonList(tmp_ / "logs/a.log.zip"), (std::vector<Entry>{{"a.log", 9, dosLocalTime(1781000001)}}));
+  EXPECT_EQ(pythonList(tmp_ / "logs/a.log.zip"),
+            (std::vector<Entry>{{"a.log", 9, dosLocalTime(1781000001)}}));
 }
 
 TEST_F(ZipperTest, ZipFileAndDeleteOrigKeepsASourceItCannotRead) {
@@ -429,12 +437,14 @@ const PlantedLinkCase kPlantedLinks[] = {
        return zipper.openZip((source.string() + ".zip").c_str(), true);
      },
      false},
-    {"ZipFileAndDeleteOrig", [](const fs::path& source) { return VNTZipper::zipFileAndDeleteOrig(source.c_str()); },
-     true},
+    {"ZipFileAndDeleteOrig",
+     [](const fs::path& source) { return VNTZipper::zipFileAndDeleteOrig(source.c_str()); }, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Calls, PlantedLinkTest, testing::ValuesIn(kPlantedLinks),
-                         [](const testing::TestParamInfo<PlantedLinkCase>& i) { return std::string(i.param.label); });
+                         [](const testing::TestParamInfo<PlantedLinkCase>& i) {
+                           return std::string(i.param.label);
+                         });
 
 TEST_F(ZipperTest, SourcesThatAreNotOrdinaryFilesAreRefused) {
   const fs::path fifo = tmp_ / "fifo.log";
@@ -491,7 +501,9 @@ const FailedReplaceCase kFailedReplaces[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedReplaceTest, testing::ValuesIn(kFailedReplaces),
-                         [](const testing::TestParamInfo<FailedReplaceCase>& i) { return std::string(i.param.label); });
+                         [](const testing::TestParamInfo<FailedReplaceCase>& i) {
+                           return std::string(i.param.label);
+                         });
 
 // The system's own file-size limit: the archive cannot grow past 100 KB, so
 // writing it fails part-way.
@@ -500,7 +512,8 @@ TEST_F(ZipperTest, RealFileSizeLimitLeavesYesterdaysArchiveAndTheSource) {
   const std::string data = randomBytes(300000, 7);
   const fs::path log = source("logs/a.log", data);
   writeFile(tmp_ / "logs/a.log.zip", "yesterday's archive");
-  EXPECT_EQ(suite_test::runLimitedChild(100000, [&] { return VNTZipper::zipFileAndDeleteOrig(log.c_str()) ? 1 : 0; }),
+  EXPECT_EQ(suite_test::runLimitedChild(100000,
+                                        [&] { return VNTZipper::zipFileAndDeleteOrig(log.c_str()) ? 1 : 0; }),
             0)
       << "a failed run was reported as success";
   EXPECT_EQ(snapshot(tmp_ / "logs"),
@@ -547,7 +560,9 @@ const SourceNameCase kSourceNames[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Names, SourceNameTest, testing::ValuesIn(kSourceNames),
-                         [](const testing::TestParamInfo<SourceNameCase>& i) { return std::string(i.param.label); });
+                         [](const testing::TestParamInfo<SourceNameCase>& i) {
+                           return std::string(i.param.label);
+                         });
 
 TEST_F(ZipperTest, MoreThan65535EntriesReadBackInInfoZip) {
   const fs::path one = source("one.txt", "1");

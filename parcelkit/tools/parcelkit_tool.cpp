@@ -38,7 +38,8 @@ int list(const char* archive) {
   // One walk from the first entry to the last: looking each entry up by its
   // index would start from the first entry every time.
   unsigned listed = 0;
-  for (bool more = count > 0 && unzipper.gotoFirstFile(nullptr); more; more = unzipper.gotoNextFile(nullptr)) {
+  for (bool more = count > 0 && unzipper.gotoFirstFile(nullptr); more;
+       more = unzipper.gotoNextFile(nullptr)) {
     UZ_FileInfo info;
     if (!unzipper.getFileInfo(info)) return 1;
     ++listed;

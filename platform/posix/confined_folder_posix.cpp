@@ -16,7 +16,6 @@
 namespace platform {
 namespace {
 
-
 int openDirectoryAt(int parent, const char* name) {
   int fd;
   do {

@@ -15,8 +15,6 @@ namespace {
 
 int descriptor(File::NativeHandle handle) { return static_cast<int>(handle); }
 
-
-
 int accessFlags(FileAccess access) {
   switch (access) {
     case FileAccess::read: return O_RDONLY;
@@ -61,7 +59,8 @@ bool isDirectory(const std::string& path) {
 // its name. A file that another holder keeps without sharing is left alone.
 Win32Error removeForReplace(const std::string& path) {
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? kErrorSuccess : errorFromErrnoForPath(errno, path);
+  if (::lstat(path.c_str(), &st) != 0)
+    return errno == ENOENT ? kErrorSuccess : errorFromErrnoForPath(errno, path);
   if (S_ISDIR(st.st_mode)) return kErrorAccessDenied;
   if (S_ISREG(st.st_mode)) {
     int fd = openRetrying(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
@@ -101,7 +100,8 @@ Win32Error File::open(const std::string& path, FileAccess access, FileShare shar
   switch (disposition) {
     case FileDisposition::createNew:
       fd = openRetrying(path.c_str(), base | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
-      if (fd < 0 && errno == EEXIST) return reportError(isDirectory(path) ? kErrorAccessDenied : kErrorFileExists);
+      if (fd < 0 && errno == EEXIST)
+        return reportError(isDirectory(path) ? kErrorAccessDenied : kErrorFileExists);
       break;
     case FileDisposition::createAlways:
       fd = openRetrying(path.c_str(), base | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
@@ -110,19 +110,13 @@ Win32Error File::open(const std::string& path, FileAccess access, FileShare shar
         fd = openRetrying(path.c_str(), base | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
       }
       break;
-    case FileDisposition::openExisting:
-      fd = openRetrying(path.c_str(), base);
-      break;
-    case FileDisposition::openAlways:
-      fd = openRetrying(path.c_str(), base | O_CREAT, mode);
-      break;
+    case FileDisposition::openExisting: fd = openRetrying(path.c_str(), base); break;
+    case FileDisposition::openAlways: fd = openRetrying(path.c_str(), base | O_CREAT, mode); break;
     case FileDisposition::truncateExisting:
       // Truncate only once the lock is ours, so a holder without sharing loses nothing.
       fd = openRetrying(path.c_str(), base);
       break;
-    case FileDisposition::createOrTruncate:
-      fd = openRetrying(path.c_str(), base | O_CREAT, mode);
-      break;
+    case FileDisposition::createOrTruncate: fd = openRetrying(path.c_str(), base | O_CREAT, mode); break;
   }
   if (fd < 0) {
     int err = errno;

@@ -10,10 +10,7 @@
 #include "platform/file_system.h"
 
 namespace platform {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 Win32Error fileAttributes(const std::string& path, std::uint32_t& attributes) {
   if (path.empty()) return reportError(kErrorPathNotFound);
@@ -39,7 +36,8 @@ Win32Error moveFileReplacing(const std::string& from, const std::string& to) {
   if (Win32Error injected = injectedFault(FaultOperation::renameFile)) return reportError(injected);
   if (::rename(from.c_str(), to.c_str()) != 0) {
     const int err = errno;
-    return reportError(err == EISDIR || err == ENOTEMPTY ? kErrorAccessDenied : errorFromErrnoForPath(err, to));
+    return reportError(err == EISDIR || err == ENOTEMPTY ? kErrorAccessDenied
+                                                         : errorFromErrnoForPath(err, to));
   }
   return reportError(kErrorSuccess);
 }

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::int64_t kTicksPerSecond = 10000000;
 
-
 struct timespec toTimespec(FileTime t) {
   struct timespec ts;
   ts.tv_sec = static_cast<time_t>(unixSecondsFromFileTime(t));
@@ -53,11 +52,10 @@ Win32Error getFileTimes(const File& file, FileTime* creation, FileTime* lastAcce
   if (!file.isOpen()) return reportError(kErrorInvalidHandle);
   struct statx sx;
   unsigned mask = STATX_ATIME | STATX_MTIME | (creation ? STATX_BTIME : 0u);
-  if (::statx(static_cast<int>(NativeFile::handle(file)), "", AT_EMPTY_PATH, mask, &sx) != 0) return reportError(errorFromErrno(errno));
+  if (::statx(static_cast<int>(NativeFile::handle(file)), "", AT_EMPTY_PATH, mask, &sx) != 0)
+    return reportError(errorFromErrno(errno));
   if (creation && !(sx.stx_mask & STATX_BTIME)) return reportError(kErrorNotSupported);
-  auto convert = [](const struct statx_timestamp& s) {
-    return fileTimeFromUnix(s.tv_sec, s.tv_nsec);
-  };
+  auto convert = [](const struct statx_timestamp& s) { return fileTimeFromUnix(s.tv_sec, s.tv_nsec); };
   if (creation) *creation = convert(sx.stx_btime);
   if (lastAccess) *lastAccess = convert(sx.stx_atime);
   if (lastWrite) *lastWrite = convert(sx.stx_mtime);
@@ -74,7 +72,8 @@ Win32Error setFileTimes(const File& file, const FileTime* creation, const FileTi
   times[1].tv_nsec = UTIME_OMIT;
   if (lastAccess) times[0] = toTimespec(*lastAccess);
   if (lastWrite) times[1] = toTimespec(*lastWrite);
-  if (::futimens(static_cast<int>(NativeFile::handle(file)), times) != 0) return reportError(errorFromErrno(errno));
+  if (::futimens(static_cast<int>(NativeFile::handle(file)), times) != 0)
+    return reportError(errorFromErrno(errno));
   return reportError(kErrorSuccess);
 }
 

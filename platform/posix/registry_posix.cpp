@@ -28,14 +28,12 @@ namespace {
 constexpr char kMagic[4] = {'V', 'R', 'E', 'G'};
 constexpr std::size_t kHeaderSize = 8;
 
-
 std::string escapeName(const std::string& name, bool isKey) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (std::size_t i = 0; i < name.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(name[i]);
-    bool escape = c < 0x20 || c == 0x7F || c == '%' || c == '/' || c == '=' ||
-                  (isKey && i == 0 && c == '.');
+    bool escape = c < 0x20 || c == 0x7F || c == '%' || c == '/' || c == '=' || (isKey && i == 0 && c == '.');
     if (escape) {
       out += '%';
       out += kHex[c >> 4];

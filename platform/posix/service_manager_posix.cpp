@@ -38,8 +38,6 @@ constexpr const char kUnitSuffix[] = ".service";
 // systemd's limit on a unit name, suffix included.
 constexpr std::size_t kMaxUnitNameLength = 255;
 
-
-
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
 // The length of the well-formed UTF-8 sequence that starts at `i`, or 0.
@@ -82,8 +80,8 @@ bool isValidUtf8(const std::string& s) {
 bool isValidServiceName(const std::string& name) {
   if (name.empty() || name.size() + sizeof kUnitSuffix - 1 > kMaxUnitNameLength) return false;
   for (unsigned char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-              c == ':' || c == '_' || c == '.' || c == '-';
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' ||
+              c == '_' || c == '.' || c == '-';
     if (!ok) return false;
   }
   return true;
@@ -412,7 +410,8 @@ Win32Error ServiceManager::createService(const ServiceConfig& config, Service& s
 
   const std::string unitName = config.serviceName + kUnitSuffix;
   struct stat st;
-  if (::fstatat(dirFd_, unitName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return reportError(kErrorServiceExists);
+  if (::fstatat(dirFd_, unitName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+    return reportError(kErrorServiceExists);
 
   PendingUnit pending(dirFd_, unitName);
   if (Win32Error e = pending.write(text)) return reportError(e);
@@ -420,7 +419,8 @@ Win32Error ServiceManager::createService(const ServiceConfig& config, Service& s
   bool linkMade = false;
   const std::string wantsLink = std::string(kAutoStartWantsDirectory) + "/" + unitName;
   if (config.startType == SERVICE_AUTO_START) {
-    if (Win32Error e = enableUnit(dirFd_, unitName, directory_ + "/" + unitName, linkMade)) return reportError(e);
+    if (Win32Error e = enableUnit(dirFd_, unitName, directory_ + "/" + unitName, linkMade))
+      return reportError(e);
   }
   if (Win32Error e = pending.linkAs(unitName)) {
     // A unit of that name that appeared meanwhile is what the link names now.

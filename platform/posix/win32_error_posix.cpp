@@ -54,5 +54,4 @@ Win32Error errorFromErrnoForPath(int err, const std::string& path) {
   return kErrorPathNotFound;
 }
 
-
 }  // namespace platform

@@ -12,10 +12,10 @@ constexpr unsigned kOperations = static_cast<unsigned>(FaultOperation::count_);
 
 struct FaultEntry {
   bool armed = false;
-  std::uint32_t nth = 0;       // 1-based call number, counted from arming, of the first failure
-  std::uint32_t times = 0;     // failing calls from nth on; 0 means every one
+  std::uint32_t nth = 0;    // 1-based call number, counted from arming, of the first failure
+  std::uint32_t times = 0;  // failing calls from nth on; 0 means every one
   Win32Error error = kErrorSuccess;
-  std::uint64_t calls = 0;     // calls seen since arming or clearing
+  std::uint64_t calls = 0;  // calls seen since arming or clearing
 };
 
 struct FaultTable {

@@ -29,7 +29,8 @@ std::int64_t daysFromCivil(int year, int month, int day) {
 
 FileTime fileTimeFromUnix(std::int64_t seconds, std::uint32_t nanoseconds) {
   FileTime t;
-  t.ticks = static_cast<std::uint64_t>((seconds + kEpochDifferenceSeconds) * kTicksPerSecond + nanoseconds / 100);
+  t.ticks =
+      static_cast<std::uint64_t>((seconds + kEpochDifferenceSeconds) * kTicksPerSecond + nanoseconds / 100);
   return t;
 }
 

@@ -2,7 +2,9 @@
 
 namespace platform {
 namespace {
-unsigned char foldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+unsigned char foldAscii(unsigned char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+}
 }  // namespace
 
 int compareAsciiNoCase(std::string_view a, std::string_view b) noexcept {

@@ -40,7 +40,9 @@ std::vector<int> translate(const std::string& pattern) {
 class Matcher {
  public:
   Matcher(std::vector<int> pattern, const std::string& name)
-      : p_(std::move(pattern)), n_(name), lastDot_(name.rfind('.')),
+      : p_(std::move(pattern)),
+        n_(name),
+        lastDot_(name.rfind('.')),
         memo_((p_.size() + 1) * (n_.size() + 1), kUnknown) {}
 
   bool run() { return match(0, 0); }
@@ -82,8 +84,7 @@ class Matcher {
       case kDosDot:
         if (atEnd) return match(p + 1, n);
         return n_[n] == '.' && match(p + 1, n + 1);
-      default:
-        return !atEnd && std::tolower(static_cast<unsigned char>(n_[n])) == sym && match(p + 1, n + 1);
+      default: return !atEnd && std::tolower(static_cast<unsigned char>(n_[n])) == sym && match(p + 1, n + 1);
     }
   }
 

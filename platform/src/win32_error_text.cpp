@@ -52,8 +52,12 @@ constexpr MessageEntry kMessages[] = {
     {234, "More data is available."},
     {267, "The directory name is invalid."},
     {1055, "The service database is locked."},
-    {1057, "The account name is invalid or does not exist, or the password is invalid for the account name specified."},
-    {1058, "The service cannot be started, either because it is disabled or because it has no enabled devices associated with it."},
+    {1057,
+     "The account name is invalid or does not exist, or the password is invalid for the account name "
+     "specified."},
+    {1058,
+     "The service cannot be started, either because it is disabled or because it has no enabled devices "
+     "associated with it."},
     {1060, "The specified service does not exist as an installed service."},
     {1065, "The database specified does not exist."},
     {1072, "The specified service has been marked for deletion."},

@@ -21,7 +21,8 @@ class ConfinedFolderTest : public testing::Test {
 };
 
 // Writes `text` as `name` in the folder `relative` below the root, whole.
-Win32Error put(ConfinedFolder& tree, const std::string& relative, const std::string& name, const std::string& text) {
+Win32Error put(ConfinedFolder& tree, const std::string& relative, const std::string& name,
+               const std::string& text) {
   if (Win32Error e = tree.makeFolders(relative)) return e;
   File file;
   std::string temporary;
@@ -53,7 +54,8 @@ struct RefusalCase {
   Win32Error expected;
 };
 
-class ConfinedFolderRefusalTest : public ConfinedFolderTest, public testing::WithParamInterface<RefusalCase> {};
+class ConfinedFolderRefusalTest : public ConfinedFolderTest,
+                                  public testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(ConfinedFolderRefusalTest, NothingIsMadeOutsideTheRoot) {
   fs::create_directories(dir_ / "victim");
@@ -76,7 +78,9 @@ const RefusalCase kRefusals[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, ConfinedFolderRefusalTest, testing::ValuesIn(kRefusals),
-                         [](const testing::TestParamInfo<RefusalCase>& i) { return std::string(i.param.label); });
+                         [](const testing::TestParamInfo<RefusalCase>& i) {
+                           return std::string(i.param.label);
+                         });
 
 TEST_F(ConfinedFolderTest, ReplaceKeepsAFolderAndAFileHeldWithoutSharing) {
   fs::create_directories(dir_ / "root" / "folder");

@@ -31,10 +31,8 @@ TEST_F(FaultInjection, ArmedCallsFailInTheirWindowOnly) {
     std::vector<platform::Win32Error> expected;
   };
   const Case cases[] = {
-      {"first call once", 1, 1, {112, 0, 0, 0, 0}},
-      {"third call once", 3, 1, {0, 0, 112, 0, 0}},
-      {"second call twice", 2, 2, {0, 112, 112, 0, 0}},
-      {"second call on", 2, 0, {0, 112, 112, 112, 112}},
+      {"first call once", 1, 1, {112, 0, 0, 0, 0}},     {"third call once", 3, 1, {0, 0, 112, 0, 0}},
+      {"second call twice", 2, 2, {0, 112, 112, 0, 0}}, {"second call on", 2, 0, {0, 112, 112, 112, 112}},
       {"zero means the next", 0, 1, {112, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -58,8 +56,7 @@ TEST_F(FaultInjection, RearmingRestartsTheCount) {
   platform::failCall(FaultOperation::fileRead, 2, 30);
   EXPECT_EQ(platform::injectedFault(FaultOperation::fileRead), 0u);
   platform::failCall(FaultOperation::fileRead, 2, 38);
-  EXPECT_EQ(nextCalls(FaultOperation::fileRead, 3),
-            (std::vector<platform::Win32Error>{0, 38, 0}));
+  EXPECT_EQ(nextCalls(FaultOperation::fileRead, 3), (std::vector<platform::Win32Error>{0, 38, 0}));
 }
 
 TEST_F(FaultInjection, CountingWithoutFaultsFailsNothing) {

@@ -25,7 +25,8 @@ TEST_F(FileTest, CreateAlwaysReplacesALinkWithoutFollowingIt) {
   fs::create_symlink(target, link);
 
   File f;
-  ASSERT_EQ(f.open(link.string(), FileAccess::write, FileShare::none, FileDisposition::createAlways), kErrorSuccess);
+  ASSERT_EQ(f.open(link.string(), FileAccess::write, FileShare::none, FileDisposition::createAlways),
+            kErrorSuccess);
   std::size_t written = 0;
   ASSERT_EQ(f.write("new", 3, written), kErrorSuccess);
   f.close();
@@ -94,11 +95,13 @@ TEST_F(FileTest, IdentityThroughASymbolicLink) {
   fs::create_symlink(dir_ / "a", dir_ / "soft");
   FileIdentity viaName, viaLink;
   File f;
-  ASSERT_EQ(f.open((dir_ / "a").string(), FileAccess::read, FileShare::readWrite, FileDisposition::openExisting),
-            kErrorSuccess);
+  ASSERT_EQ(
+      f.open((dir_ / "a").string(), FileAccess::read, FileShare::readWrite, FileDisposition::openExisting),
+      kErrorSuccess);
   ASSERT_EQ(f.identity(viaName), kErrorSuccess);
-  ASSERT_EQ(f.open((dir_ / "soft").string(), FileAccess::read, FileShare::readWrite, FileDisposition::openExisting),
-            kErrorSuccess);
+  ASSERT_EQ(
+      f.open((dir_ / "soft").string(), FileAccess::read, FileShare::readWrite, FileDisposition::openExisting),
+      kErrorSuccess);
   ASSERT_EQ(f.identity(viaLink), kErrorSuccess);
   EXPECT_TRUE(viaName == viaLink);
 }

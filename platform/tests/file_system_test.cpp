@@ -67,7 +67,9 @@ TEST(FullPathNameTest, RelativeNamesJoinTheCurrentFolder) {
 // The path syntax differs between the systems, so each has its own table.
 #if defined(_WIN32)
 TEST(FullPathNameTest, ResolvesDotsTextuallyOnDrives) {
-  expectFullPaths({{"C:\\a\\b\\..\\c", "C:\\a\\c"}, {"C:/a/./b/", "C:\\a\\b\\"}, {"C:\\..", "C:\\"},
+  expectFullPaths({{"C:\\a\\b\\..\\c", "C:\\a\\c"},
+                   {"C:/a/./b/", "C:\\a\\b\\"},
+                   {"C:\\..", "C:\\"},
                    {"C:\\a\\\\b.ndu", "C:\\a\\b.ndu"}});
 }
 #else

@@ -37,8 +37,9 @@ TEST_F(FileTest, WritesAndReadsBackExactBytes) {
 
 TEST_F(FileTest, OpenErrorsCarryWin32Numbers) {
   File f;
-  EXPECT_EQ(f.open((dir_ / "absent").string(), FileAccess::read, FileShare::read, FileDisposition::openExisting),
-            kErrorFileNotFound);
+  EXPECT_EQ(
+      f.open((dir_ / "absent").string(), FileAccess::read, FileShare::read, FileDisposition::openExisting),
+      kErrorFileNotFound);
   EXPECT_EQ(lastError(), kErrorFileNotFound);
   EXPECT_EQ(f.open((dir_ / "nofolder" / "absent").string(), FileAccess::read, FileShare::read,
                    FileDisposition::openExisting),
@@ -55,7 +56,8 @@ TEST_F(FileTest, FileHeldWithoutSharingIsASharingViolation) {
   const std::string path = (dir_ / "locked").string();
   writeText(path, "keep");
   File holder;
-  ASSERT_EQ(holder.open(path, FileAccess::readWrite, FileShare::none, FileDisposition::openExisting), kErrorSuccess);
+  ASSERT_EQ(holder.open(path, FileAccess::readWrite, FileShare::none, FileDisposition::openExisting),
+            kErrorSuccess);
 
   File other;
   EXPECT_EQ(other.open(path, FileAccess::read, FileShare::readWrite, FileDisposition::openExisting),
@@ -66,15 +68,16 @@ TEST_F(FileTest, FileHeldWithoutSharingIsASharingViolation) {
             kErrorSharingViolation);
   ASSERT_EQ(holder.close(), kErrorSuccess);
   EXPECT_EQ(readFile(path), "keep");  // nothing was replaced or emptied behind the holder's back
-  EXPECT_EQ(other.open(path, FileAccess::read, FileShare::read, FileDisposition::openExisting), kErrorSuccess);
+  EXPECT_EQ(other.open(path, FileAccess::read, FileShare::read, FileDisposition::openExisting),
+            kErrorSuccess);
 }
-
 
 TEST_F(FileTest, CreateAlwaysOnAFolderIsAccessDenied) {
   fs::create_directory(dir_ / "sub");
   File f;
-  EXPECT_EQ(f.open((dir_ / "sub").string(), FileAccess::write, FileShare::none, FileDisposition::createAlways),
-            kErrorAccessDenied);
+  EXPECT_EQ(
+      f.open((dir_ / "sub").string(), FileAccess::write, FileShare::none, FileDisposition::createAlways),
+      kErrorAccessDenied);
   EXPECT_TRUE(fs::is_directory(dir_ / "sub"));
 }
 
@@ -82,7 +85,8 @@ TEST_F(FileTest, AppendAfterSeekToEnd) {
   const std::string path = (dir_ / "log").string();
   writeText(path, "one");
   File f;
-  ASSERT_EQ(f.open(path, FileAccess::readWrite, FileShare::none, FileDisposition::openExisting), kErrorSuccess);
+  ASSERT_EQ(f.open(path, FileAccess::readWrite, FileShare::none, FileDisposition::openExisting),
+            kErrorSuccess);
   std::uint64_t pos = 0;
   ASSERT_EQ(f.seek(0, SeekOrigin::end, &pos), kErrorSuccess);
   EXPECT_EQ(pos, 3u);
@@ -102,7 +106,8 @@ TEST_F(FileTest, IdentityIsTheFileNotThePath) {
   auto identityOf = [](const fs::path& p) {
     File f;
     FileIdentity id;
-    EXPECT_EQ(f.open(p.string(), FileAccess::read, FileShare::readWrite, FileDisposition::openExisting), kErrorSuccess);
+    EXPECT_EQ(f.open(p.string(), FileAccess::read, FileShare::readWrite, FileDisposition::openExisting),
+              kErrorSuccess);
     EXPECT_EQ(f.identity(id), kErrorSuccess);
     return id;
   };
@@ -114,4 +119,3 @@ TEST_F(FileTest, IdentityIsTheFileNotThePath) {
 }
 
 }  // namespace
-

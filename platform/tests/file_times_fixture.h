@@ -10,8 +10,12 @@
 
 namespace platform_test {
 
-inline std::uint16_t dosDate(int y, int m, int d) { return static_cast<std::uint16_t>((y - 1980) << 9 | m << 5 | d); }
-inline std::uint16_t dosTime(int h, int mi, int s) { return static_cast<std::uint16_t>(h << 11 | mi << 5 | s / 2); }
+inline std::uint16_t dosDate(int y, int m, int d) {
+  return static_cast<std::uint16_t>((y - 1980) << 9 | m << 5 | d);
+}
+inline std::uint16_t dosTime(int h, int mi, int s) {
+  return static_cast<std::uint16_t>(h << 11 | mi << 5 | s / 2);
+}
 
 class FileTimesTest : public testing::Test {
  protected:

@@ -47,11 +47,14 @@ const ZoneCase kZones[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Zones, LocalToUtcTest, testing::ValuesIn(kZones),
-                         [](const testing::TestParamInfo<ZoneCase>& i) { return std::string(i.param.label); });
+                         [](const testing::TestParamInfo<ZoneCase>& i) {
+                           return std::string(i.param.label);
+                         });
 
 TEST_F(FileTimesTest, CreationTimeIsRefusedNotFaked) {
   File f;
-  ASSERT_EQ(f.open(path_, FileAccess::readWrite, FileShare::none, FileDisposition::openExisting), kErrorSuccess);
+  ASSERT_EQ(f.open(path_, FileAccess::readWrite, FileShare::none, FileDisposition::openExisting),
+            kErrorSuccess);
   ASSERT_FALSE(creationTimeSettable());
   FileTime before;
   ASSERT_EQ(getFileTimes(f, nullptr, nullptr, &before), kErrorSuccess);

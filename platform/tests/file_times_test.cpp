@@ -29,10 +29,10 @@ TEST(DosDateTest, ConvertsValidDatesAndRefusesInvalidOnes) {
   }
 }
 
-
 TEST_F(FileTimesTest, SetsWhatItIsGivenAndKeepsTheRest) {
   File f;
-  ASSERT_EQ(f.open(path_, FileAccess::readWrite, FileShare::none, FileDisposition::openExisting), kErrorSuccess);
+  ASSERT_EQ(f.open(path_, FileAccess::readWrite, FileShare::none, FileDisposition::openExisting),
+            kErrorSuccess);
   const FileTime access = fileTimeFromUnix(1000000000, 123456700);
   const FileTime write = fileTimeFromUnix(1600000000, 50);  // below 100 ns: dropped
   ASSERT_EQ(setFileTimes(f, nullptr, &access, &write), kErrorSuccess);
@@ -47,6 +47,5 @@ TEST_F(FileTimesTest, SetsWhatItIsGivenAndKeepsTheRest) {
   EXPECT_EQ(gotAccess, access);
   EXPECT_EQ(gotWrite, later);
 }
-
 
 }  // namespace

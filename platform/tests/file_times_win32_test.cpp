@@ -12,7 +12,8 @@ using platform_test::FileTimesTest;
 
 TEST_F(FileTimesTest, CreationTimeIsSet) {
   File f;
-  ASSERT_EQ(f.open(path_, FileAccess::readWrite, FileShare::none, FileDisposition::openExisting), kErrorSuccess);
+  ASSERT_EQ(f.open(path_, FileAccess::readWrite, FileShare::none, FileDisposition::openExisting),
+            kErrorSuccess);
   ASSERT_TRUE(creationTimeSettable());
   const FileTime created = fileTimeFromUnix(1500000000, 5000000);
   const FileTime written = fileTimeFromUnix(1600000000);

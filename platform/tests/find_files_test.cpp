@@ -28,21 +28,42 @@ TEST_P(WildcardTest, FollowsTheSystemRules) {
 }
 
 const MatchCase kMatches[] = {
-    {"*", ".", true},           {"*", "..", true},           {"*", "a.b.c", true},
-    {"*.*", "noext", true},     {"*.*", ".", true},          {"*.lst", "a.lst", true},
-    {"*.lst", "A.LST", true},   {"*.lst", "x.y.lst", true},  {"*.lst", "a.lst.bak", false},
-    {"*.lst", "lst", false},    {"*.lst", ".lst", true},     {"a?", "a", true},
-    {"a?", "ab", true},         {"a?", "abc", false},        {"a?c", "abc", true},
-    {"a?c", "a.c", false},      {"???.txt", "a.txt", true},  {"???.txt", "abc.txt", true},
-    {"???.txt", "abcd.txt", false}, {"*.", "noext", true},   {"*.", "a.b", false},
-    {"a.", "a", true},          {".*", ".", true},           {".*", "..", true},
-    {".*", "a", false},         {"exact.txt", "EXACT.TXT", true}, {"exact.txt", "exact.txt2", false},
-    {"*b*", "abc", true},       {"*b*", "ac", false},        {"", "", true},
+    {"*", ".", true},
+    {"*", "..", true},
+    {"*", "a.b.c", true},
+    {"*.*", "noext", true},
+    {"*.*", ".", true},
+    {"*.lst", "a.lst", true},
+    {"*.lst", "A.LST", true},
+    {"*.lst", "x.y.lst", true},
+    {"*.lst", "a.lst.bak", false},
+    {"*.lst", "lst", false},
+    {"*.lst", ".lst", true},
+    {"a?", "a", true},
+    {"a?", "ab", true},
+    {"a?", "abc", false},
+    {"a?c", "abc", true},
+    {"a?c", "a.c", false},
+    {"???.txt", "a.txt", true},
+    {"???.txt", "abc.txt", true},
+    {"???.txt", "abcd.txt", false},
+    {"*.", "noext", true},
+    {"*.", "a.b", false},
+    {"a.", "a", true},
+    {".*", ".", true},
+    {".*", "..", true},
+    {".*", "a", false},
+    {"exact.txt", "EXACT.TXT", true},
+    {"exact.txt", "exact.txt2", false},
+    {"*b*", "abc", true},
+    {"*b*", "ac", false},
+    {"", "", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Patterns, WildcardTest, testing::ValuesIn(kMatches),
                          [](const testing::TestParamInfo<MatchCase>& i) {
-                           return suite_test::caseName(i.param.pattern) + "_vs_" + suite_test::caseName(i.param.name);
+                           return suite_test::caseName(i.param.pattern) + "_vs_" +
+                                  suite_test::caseName(i.param.name);
                          });
 
 class FileSearchTest : public testing::Test {
@@ -71,7 +92,8 @@ class FileSearchTest : public testing::Test {
 
 TEST_F(FileSearchTest, ReportsMatchesInStableOrderWithDotEntries) {
   Win32Error e = 0;
-  EXPECT_EQ(all((dir_ / "*").string(), e), (std::vector<std::string>{".", "..", "A.lst", "b.lst", "c.txt", "sub.lst"}));
+  EXPECT_EQ(all((dir_ / "*").string(), e),
+            (std::vector<std::string>{".", "..", "A.lst", "b.lst", "c.txt", "sub.lst"}));
   EXPECT_EQ(all((dir_ / "*.lst").string(), e), (std::vector<std::string>{"A.lst", "b.lst", "sub.lst"}));
   EXPECT_EQ(all((dir_ / "C.TXT").string(), e), (std::vector<std::string>{"c.txt"}));
 }

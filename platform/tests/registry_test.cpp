@@ -75,16 +75,16 @@ TEST_P(RegistryValueTest, ReadsBackExactBytesAndType) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RegistryValueTest,
-    testing::Values(
-        ValueCase{"StringWithNul", "ConfigPath", REG_SZ, std::string("/etc/agent.cfg\0", 15)},
-        ValueCase{"StringWithoutNul", "ConfigPath", REG_SZ, "/etc/agent.cfg"},
-        ValueCase{"Empty", "Empty", REG_BINARY, ""},
-        ValueCase{"BinaryWithNulsAndLineEnds", "Blob", REG_BINARY, std::string("\0\r\n\xff\0", 5)},
-        ValueCase{"DwordLittleEndian", "Count", REG_DWORD, std::string("\x2a\0\0\0", 4)},
-        ValueCase{"UnknownTypeKept", "Odd", 0x12345678u, "x"},
-        ValueCase{"DefaultValue", "", REG_SZ, std::string("d\0", 2)},
-        ValueCase{"NameWithSlashAndEquals", "a/b=c%", REG_SZ, "v"},
-        ValueCase{"NameLikeTemporaryFile", ".tmp.x", REG_SZ, "v"}),
+    testing::Values(ValueCase{"StringWithNul", "ConfigPath", REG_SZ, std::string("/etc/agent.cfg\0", 15)},
+                    ValueCase{"StringWithoutNul", "ConfigPath", REG_SZ, "/etc/agent.cfg"},
+                    ValueCase{"Empty", "Empty", REG_BINARY, ""},
+                    ValueCase{"BinaryWithNulsAndLineEnds", "Blob", REG_BINARY,
+                              std::string("\0\r\n\xff\0", 5)},
+                    ValueCase{"DwordLittleEndian", "Count", REG_DWORD, std::string("\x2a\0\0\0", 4)},
+                    ValueCase{"UnknownTypeKept", "Odd", 0x12345678u, "x"},
+                    ValueCase{"DefaultValue", "", REG_SZ, std::string("d\0", 2)},
+                    ValueCase{"NameWithSlashAndEquals", "a/b=c%", REG_SZ, "v"},
+                    ValueCase{"NameLikeTemporaryFile", ".tmp.x", REG_SZ, "v"}),
     [](const testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.label); });
 
 TEST_F(RegistryTest, SizeQueryThenTooSmallBufferReportsMoreData) {

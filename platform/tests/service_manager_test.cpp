@@ -120,7 +120,8 @@ TEST_P(ServiceManagerStartTypeTest, WritesTheUnitAndEnablesOnlyAutomaticStart) {
 
   const fs::path link = units_ / kAutoStartWantsDirectory / "Vantora_Agent.service";
   if (GetParam().enabled) {
-    EXPECT_EQ(folderEntries(units_), (std::set<std::string>{"Vantora_Agent.service", kAutoStartWantsDirectory}));
+    EXPECT_EQ(folderEntries(units_),
+              (std::set<std::string>{"Vantora_Agent.service", kAutoStartWantsDirectory}));
     ASSERT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), unit);
   } else {
@@ -309,8 +310,10 @@ const RefusedCase kRefusedCases[] = {
     {"RelativeBinary", with([](ServiceConfig& c) { c.binaryPath = "agent.exe"; }), kErrorInvalidName},
     {"DotRelativeBinary", with([](ServiceConfig& c) { c.binaryPath = "./agent.exe"; }), kErrorInvalidName},
     {"QuotedBinary", with([](ServiceConfig& c) { c.binaryPath = "\"/opt/agent.exe\""; }), kErrorInvalidName},
-    {"BinaryWithApostrophe", with([](ServiceConfig& c) { c.binaryPath = "/opt/it's.exe"; }), kErrorInvalidName},
-    {"BinaryWithBackslash", with([](ServiceConfig& c) { c.binaryPath = "/opt/a\\b.exe"; }), kErrorInvalidName},
+    {"BinaryWithApostrophe", with([](ServiceConfig& c) { c.binaryPath = "/opt/it's.exe"; }),
+     kErrorInvalidName},
+    {"BinaryWithBackslash", with([](ServiceConfig& c) { c.binaryPath = "/opt/a\\b.exe"; }),
+     kErrorInvalidName},
     {"BinaryWithLineBreak", with([](ServiceConfig& c) { c.binaryPath = "/opt/a\nExecStartPre=/bin/sh"; }),
      kErrorInvalidName},
     {"BinaryIsFolder", with([](ServiceConfig& c) { c.binaryPath = "/opt/"; }), kErrorInvalidName},
@@ -318,12 +321,14 @@ const RefusedCase kRefusedCases[] = {
      kErrorInvalidParameter},
     {"DescriptionEndingInBackslash", with([](ServiceConfig& c) { c.displayName = "Agent\\"; }),
      kErrorInvalidParameter},
-    {"DescriptionNotUtf8", with([](ServiceConfig& c) { c.displayName = "Agent \xff"; }), kErrorInvalidParameter},
+    {"DescriptionNotUtf8", with([](ServiceConfig& c) { c.displayName = "Agent \xff"; }),
+     kErrorInvalidParameter},
     {"BootStart", with([](ServiceConfig& c) { c.startType = SERVICE_BOOT_START; }), kErrorInvalidParameter},
     {"DriverType", with([](ServiceConfig& c) { c.serviceType = 0x1; }), kErrorInvalidParameter},
 };
 
-class ServiceManagerRefusedTest : public ServiceManagerTest, public testing::WithParamInterface<RefusedCase> {};
+class ServiceManagerRefusedTest : public ServiceManagerTest,
+                                  public testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(ServiceManagerRefusedTest, RefusesWhatAUnitCannotSayAndWritesNothing) {
   std::string text = "untouched";
@@ -364,8 +369,9 @@ TEST_P(ServiceManagerBinaryNameTest, SystemdReadsTheBinaryPathBackExactly) {
 
 INSTANTIATE_TEST_SUITE_P(Names, ServiceManagerBinaryNameTest,
                          testing::Values("plain.exe", "with blank.exe", "trailing blank ", "per%cent.exe",
-                                         "per%%n.exe", "dollar$HOME.exe", "dollar${PATH}.exe", "semi;colon.exe",
-                                         "hash#.exe", "utf8-\xc3\xa9.exe", "latin1-\xe9.exe", "star*.exe"),
+                                         "per%%n.exe", "dollar$HOME.exe", "dollar${PATH}.exe",
+                                         "semi;colon.exe", "hash#.exe", "utf8-\xc3\xa9.exe",
+                                         "latin1-\xe9.exe", "star*.exe"),
                          [](const auto& info) { return suite_test::caseName(info.param); });
 
 }  // namespace

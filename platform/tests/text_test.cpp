@@ -12,9 +12,15 @@ TEST(TextTest, CompareFoldsAsciiLettersOnly) {
     int sign;
   };
   const Case cases[] = {
-      {"PKG.LST", "pkg.lst", 0}, {"a", "B", -1},     {"b", "A", 1},         {"", "", 0},
-      {"ab", "abc", -1},         {"_", "a", -1},     {"\xC3\x84", "\xC3\xA4", -1},  // bytes beyond ASCII stay as they are
-      {"Z", "[", 1},             {"z", "[", 1},  // letters fold to lower case, after "["
+      {"PKG.LST", "pkg.lst", 0},
+      {"a", "B", -1},
+      {"b", "A", 1},
+      {"", "", 0},
+      {"ab", "abc", -1},
+      {"_", "a", -1},
+      {"\xC3\x84", "\xC3\xA4", -1},  // bytes beyond ASCII stay as they are
+      {"Z", "[", 1},
+      {"z", "[", 1},  // letters fold to lower case, after "["
   };
   for (const Case& c : cases) {
     const int r = platform::compareAsciiNoCase(c.a, c.b);

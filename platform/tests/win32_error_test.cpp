@@ -39,14 +39,13 @@ TEST_P(ErrnoMappingTest, MapsToWin32Number) {
   EXPECT_EQ(errorFromErrno(GetParam().err), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ErrnoMappingTest,
-                         testing::Values(ErrnoCase{"ENOENT", ENOENT, 2}, ErrnoCase{"EACCES", EACCES, 5}, ErrnoCase{"EPERM", EPERM, 5},
-                                         ErrnoCase{"EWOULDBLOCK", EWOULDBLOCK, 32}, ErrnoCase{"EEXIST", EEXIST, 183},
-                                         ErrnoCase{"ENOSPC", ENOSPC, 112}, ErrnoCase{"ENAMETOOLONG", ENAMETOOLONG, 206},
-                                         ErrnoCase{"EFBIG", EFBIG, 223}),
-                         [](const testing::TestParamInfo<ErrnoCase>& i) {
-                           return std::string(i.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ErrnoMappingTest,
+    testing::Values(ErrnoCase{"ENOENT", ENOENT, 2}, ErrnoCase{"EACCES", EACCES, 5},
+                    ErrnoCase{"EPERM", EPERM, 5}, ErrnoCase{"EWOULDBLOCK", EWOULDBLOCK, 32},
+                    ErrnoCase{"EEXIST", EEXIST, 183}, ErrnoCase{"ENOSPC", ENOSPC, 112},
+                    ErrnoCase{"ENAMETOOLONG", ENAMETOOLONG, 206}, ErrnoCase{"EFBIG", EFBIG, 223}),
+    [](const testing::TestParamInfo<ErrnoCase>& i) { return std::string(i.param.label); });
 
 TEST(Win32ErrorTest, MissingFileAndMissingFolderAreTold) {
   const suite_test::ScratchFolder dir("w32err");

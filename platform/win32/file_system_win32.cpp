@@ -57,7 +57,8 @@ Win32Error fullPathName(const std::string& path, std::string& fullPath) {
   const std::wstring wide = widen(path);
   std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
-    const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    const DWORD length =
+        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
     if (length == 0) return reportError(systemError());
     if (length < buffer.size()) {
       fullPath = narrow(std::wstring(buffer.data(), length));

@@ -47,7 +47,8 @@ Win32Error localFileTimeToFileTime(FileTime local, FileTime& utc) {
 Win32Error fileTimeToLocalTime(FileTime utc, std::tm& local) {
   const FILETIME whole = toSystem(utc);
   SYSTEMTIME utcParts, parts;
-  if (!FileTimeToSystemTime(&whole, &utcParts) || !SystemTimeToTzSpecificLocalTime(nullptr, &utcParts, &parts)) {
+  if (!FileTimeToSystemTime(&whole, &utcParts) ||
+      !SystemTimeToTzSpecificLocalTime(nullptr, &utcParts, &parts)) {
     return reportError(kErrorInvalidParameter);
   }
   local = std::tm{};
@@ -82,7 +83,8 @@ Win32Error setFileTimes(const File& file, const FileTime* creation, const FileTi
   if (creation) c = toSystem(*creation);
   if (lastAccess) a = toSystem(*lastAccess);
   if (lastWrite) w = toSystem(*lastWrite);
-  if (!SetFileTime(native(file), creation ? &c : nullptr, lastAccess ? &a : nullptr, lastWrite ? &w : nullptr)) {
+  if (!SetFileTime(native(file), creation ? &c : nullptr, lastAccess ? &a : nullptr,
+                   lastWrite ? &w : nullptr)) {
     return reportError(systemError());
   }
   return reportError(kErrorSuccess);

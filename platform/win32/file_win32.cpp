@@ -90,16 +90,17 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
-Win32Error File::open(const std::string& path, FileAccess access, FileShare share, FileDisposition disposition,
-                      FileLinks links) {
+Win32Error File::open(const std::string& path, FileAccess access, FileShare share,
+                      FileDisposition disposition, FileLinks links) {
   close();
   if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
   if (path.empty()) return reportError(kErrorPathNotFound);
   DWORD access_ = desiredAccess(access);
   if (disposition == FileDisposition::truncateExisting) access_ |= GENERIC_WRITE;
-  const DWORD flags = FILE_ATTRIBUTE_NORMAL | (links == FileLinks::noFollow ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-  const HANDLE file =
-      CreateFileW(widen(path).c_str(), access_, shareMode(share), nullptr, creation(disposition), flags, nullptr);
+  const DWORD flags =
+      FILE_ATTRIBUTE_NORMAL | (links == FileLinks::noFollow ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+  const HANDLE file = CreateFileW(widen(path).c_str(), access_, shareMode(share), nullptr,
+                                  creation(disposition), flags, nullptr);
   if (file == INVALID_HANDLE_VALUE) return reportError(systemError());
   handle_ = reinterpret_cast<NativeHandle>(file);
   return reportError(kErrorSuccess);
@@ -110,7 +111,8 @@ Win32Error File::read(void* buffer, std::size_t size, std::size_t& bytesRead) {
   if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
   if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return reportError(injected);
   DWORD n = 0;
-  if (!ReadFile(native(handle_), buffer, static_cast<DWORD>(size < kLargestPiece ? size : kLargestPiece), &n, nullptr)) {
+  if (!ReadFile(native(handle_), buffer, static_cast<DWORD>(size < kLargestPiece ? size : kLargestPiece), &n,
+                nullptr)) {
     const Win32Error e = systemError();
     if (e != ERROR_HANDLE_EOF && e != ERROR_BROKEN_PIPE) return reportError(e);
   }
@@ -161,7 +163,8 @@ Win32Error File::writeAt(std::uint64_t offset, const void* buffer, std::size_t s
     const std::size_t piece = size - done < kLargestPiece ? size - done : kLargestPiece;
     OVERLAPPED where = at(offset + done);
     DWORD n = 0;
-    if (!WriteFile(native(handle_), p + done, static_cast<DWORD>(piece), &n, &where)) return reportError(systemError());
+    if (!WriteFile(native(handle_), p + done, static_cast<DWORD>(piece), &n, &where))
+      return reportError(systemError());
     if (n == 0) return reportError(kErrorDiskFull);
     done += n;
   }
@@ -178,7 +181,9 @@ bool File::isRegularFile() const {
 Win32Error File::seek(std::int64_t offset, SeekOrigin origin, std::uint64_t* newPosition) {
   if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
   if (Win32Error injected = injectedFault(FaultOperation::fileSeek)) return reportError(injected);
-  const DWORD method = origin == SeekOrigin::begin ? FILE_BEGIN : origin == SeekOrigin::current ? FILE_CURRENT : FILE_END;
+  const DWORD method = origin == SeekOrigin::begin     ? FILE_BEGIN
+                       : origin == SeekOrigin::current ? FILE_CURRENT
+                                                       : FILE_END;
   LARGE_INTEGER distance;
   distance.QuadPart = offset;
   LARGE_INTEGER reached;

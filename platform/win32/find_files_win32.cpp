@@ -16,7 +16,8 @@ Win32Error listFolderNames(const std::string& folder, std::vector<std::string>& 
     // The folder of a search is always "the path": one that is missing, or a file, is 3
     // (the system answers 2, 267 or 123 for these).
     const DWORD attributes = GetFileAttributesW(widen(folder).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return kErrorPathNotFound;
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+      return kErrorPathNotFound;
     return Win32Error{error};
   }
   do {

@@ -69,7 +69,9 @@ TEST_P(CFileOpenTest, FailureCarriesItsCause) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, CFileOpenTest, testing::ValuesIn(kOpenCases),
-                         [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.label); });
+                         [](const testing::TestParamInfo<OpenCase>& info) {
+                           return std::string(info.param.label);
+                         });
 
 TEST_F(FrameworkFileTest, OpenFlagsCreateTruncateAndAppend) {
   const std::string path = dir_ + "/present";
@@ -127,7 +129,8 @@ TEST_P(CommandLineTest, FirstParameterThatIsNotAFlag) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineTest,
     testing::Values(CommandLineCase{"None", {"/opt/bin/RosterSeed"}, ""},
-                    CommandLineCase{"AbsolutePathIsNoFlag", {"/opt/bin/RosterSeed", "/etc/agent.cfg"}, "/etc/agent.cfg"},
+                    CommandLineCase{
+                        "AbsolutePathIsNoFlag", {"/opt/bin/RosterSeed", "/etc/agent.cfg"}, "/etc/agent.cfg"},
                     CommandLineCase{"FlagsSkipped", {"RosterSeed", "-nologo", "a.cfg", "b.cfg"}, "a.cfg"},
                     CommandLineCase{"LoneDashIsAName", {"RosterSeed", "-"}, "-"}),
     [](const testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.label); });

@@ -10,7 +10,8 @@ ScriptedHost::~ScriptedHost() { AfxSetDialogHost(nullptr); }
 
 ControlState* ScriptedHost::control(CDialog& dialog, int id) {
   ControlState* c = dialog.FindControl(id);
-  if (!c) m_problems.push_back("no control " + std::to_string(id) + " in \"" + dialog.Template().caption + "\"");
+  if (!c)
+    m_problems.push_back("no control " + std::to_string(id) + " in \"" + dialog.Template().caption + "\"");
   return c;
 }
 

@@ -67,7 +67,8 @@ class RosterSeedTest : public testing::Test {
   // ConfigPath as stored, bytes and all; nullopt when there is none.
   static std::optional<std::string> StoredConfigPath() {
     platform::RegistryKey key;
-    if (key.open(platform::RegistryHive::localMachine, kAgentKey, platform::RegistryAccess::read)) return std::nullopt;
+    if (key.open(platform::RegistryHive::localMachine, kAgentKey, platform::RegistryAccess::read))
+      return std::nullopt;
     std::uint32_t size = 0, type = 0;
     if (key.queryValue("ConfigPath", nullptr, nullptr, &size)) return std::nullopt;
     std::string data(size, '\0');
@@ -78,9 +79,11 @@ class RosterSeedTest : public testing::Test {
 
   static void PresetConfigPath(const std::string& bytes) {
     platform::RegistryKey key;
-    ASSERT_EQ(key.create(platform::RegistryHive::localMachine, kAgentKey, platform::RegistryAccess::write), 0u);
-    ASSERT_EQ(key.setValue("ConfigPath", platform::REG_SZ, bytes.data(), static_cast<std::uint32_t>(bytes.size())),
+    ASSERT_EQ(key.create(platform::RegistryHive::localMachine, kAgentKey, platform::RegistryAccess::write),
               0u);
+    ASSERT_EQ(
+        key.setValue("ConfigPath", platform::REG_SZ, bytes.data(), static_cast<std::uint32_t>(bytes.size())),
+        0u);
   }
 
   static std::optional<std::string> FileBytes(const std::string& path) {
@@ -88,7 +91,9 @@ class RosterSeedTest : public testing::Test {
     return suite_test::readFile(path);
   }
 
-  static void WriteFile(const std::string& path, const std::string& bytes) { suite_test::writeFile(path, bytes); }
+  static void WriteFile(const std::string& path, const std::string& bytes) {
+    suite_test::writeFile(path, bytes);
+  }
 
   static std::string Text(UINT id, const std::string& path = std::string()) {
     CString text;
@@ -133,38 +138,171 @@ const Entries kOne{{"ops", "hostA"}};
 constexpr unsigned kInfo = MB_OK | MB_ICONINFORMATION;
 
 const WriteCase kWriteCases[] = {
-    {"CreateOnEmptyListWritesTheDefaultBlockAlone", std::nullopt, false, false, 0, false, {}, {},
-     {{IDS_CREATION_SUCCEEDED, kInfo}}, kDefaultBlock, true},
-    {"CreateWritesEntriesInListOrder", std::nullopt, false, false, 0, false, kTwo, {},
-     {{IDS_CREATION_SUCCEEDED, kInfo}}, kDefaultBlock + userLines(kTwo), true},
-    {"CreateKeepsDuplicateEntries", std::nullopt, false, false, 0, false, {{"ops", "hostA"}, {"ops", "hostA"}}, {},
-     {{IDS_CREATION_SUCCEEDED, kInfo}}, kDefaultBlock + "user ops@hostA\r\nuser ops@hostA\r\n", true},
-    {"OverwriteAnsweredNoLeavesTheFile", std::string("keep me\r\n"), false, false, IDC_CREATE_OVERWRITE_FILE, false,
-     kOne, {IDNO}, {{IDS_OVERWRITE_QUESTION, MB_YESNO | MB_ICONEXCLAMATION}}, std::string("keep me\r\n"), false},
-    {"OverwriteAnsweredYesReplacesTheFile", std::string("old contents, longer than the new ones" + kDefaultBlock),
-     false, false, IDC_CREATE_OVERWRITE_FILE, false, kOne, {IDYES},
+    {"CreateOnEmptyListWritesTheDefaultBlockAlone",
+     std::nullopt,
+     false,
+     false,
+     0,
+     false,
+     {},
+     {},
+     {{IDS_CREATION_SUCCEEDED, kInfo}},
+     kDefaultBlock,
+     true},
+    {"CreateWritesEntriesInListOrder",
+     std::nullopt,
+     false,
+     false,
+     0,
+     false,
+     kTwo,
+     {},
+     {{IDS_CREATION_SUCCEEDED, kInfo}},
+     kDefaultBlock + userLines(kTwo),
+     true},
+    {"CreateKeepsDuplicateEntries",
+     std::nullopt,
+     false,
+     false,
+     0,
+     false,
+     {{"ops", "hostA"}, {"ops", "hostA"}},
+     {},
+     {{IDS_CREATION_SUCCEEDED, kInfo}},
+     kDefaultBlock + "user ops@hostA\r\nuser ops@hostA\r\n",
+     true},
+    {"OverwriteAnsweredNoLeavesTheFile",
+     std::string("keep me\r\n"),
+     false,
+     false,
+     IDC_CREATE_OVERWRITE_FILE,
+     false,
+     kOne,
+     {IDNO},
+     {{IDS_OVERWRITE_QUESTION, MB_YESNO | MB_ICONEXCLAMATION}},
+     std::string("keep me\r\n"),
+     false},
+    {"OverwriteAnsweredYesReplacesTheFile",
+     std::string("old contents, longer than the new ones" + kDefaultBlock),
+     false,
+     false,
+     IDC_CREATE_OVERWRITE_FILE,
+     false,
+     kOne,
+     {IDYES},
      {{IDS_OVERWRITE_QUESTION, MB_YESNO | MB_ICONEXCLAMATION}, {IDS_CREATION_SUCCEEDED, kInfo}},
-     kDefaultBlock + userLines(kOne), true},
-    {"CreateInMissingFolderReportsTheOpenError", std::nullopt, false, true, 0, false, kOne, {},
-     {{IDS_OPEN_ERROR, MB_OK | MB_ICONERROR}}, std::nullopt, false},
-    {"CreateOverFileInUseAsksNothingAndKeepsIt", std::string("in use\r\n"), true, false, IDC_CREATE_OVERWRITE_FILE,
-     false, kOne, {}, {{IDS_OPEN_ERROR, MB_OK | MB_ICONERROR}}, std::string("in use\r\n"), false},
-    {"ExistingAppendsOnlyUserLines", kDefaultBlock, false, false, 0, false, kTwo, {},
-     {{IDS_CREATION_SUCCEEDED, kInfo}}, kDefaultBlock + userLines(kTwo), true},
-    {"ExistingWithoutFinalLineEndContinuesTheLastLine", std::string("eventlog 2048"), false, false, 0, false, kOne,
-     {}, {{IDS_CREATION_SUCCEEDED, kInfo}}, std::string("eventlog 2048user ops@hostA\r\n"), true},
-    {"ExistingWithEmptyListWritesAndSaysNothing", std::string("poll 60\r\n"), false, false, 0, false, {}, {}, {},
-     std::string("poll 60\r\n"), true},
-    {"ExistingMissingFileSaysSo", std::nullopt, false, false, IDC_USE_EXISTING_FILE, true, kOne, {},
-     {{IDS_FILE_DOES_NOT_EXIST, MB_OK}}, std::nullopt, false},
-    {"ExistingInMissingFolderAskedAndAnsweredNo", std::nullopt, false, true, IDC_USE_EXISTING_FILE, true, kOne,
-     {IDNO}, {{IDS_COULD_NOT_OPEN, MB_YESNO | MB_ICONINFORMATION}}, std::nullopt, false},
-    {"ExistingInMissingFolderAnsweredYesStoresOnly", std::nullopt, false, true, IDC_USE_EXISTING_FILE, true, kOne,
-     {IDYES}, {{IDS_COULD_NOT_OPEN, MB_YESNO | MB_ICONINFORMATION}}, std::nullopt, true},
-    {"ExistingInUseAnsweredYesStoresWithoutWriting", std::string("in use\r\n"), true, false, 0, false, kOne, {IDYES},
-     {{IDS_COULD_NOT_OPEN, MB_YESNO | MB_ICONINFORMATION}}, std::string("in use\r\n"), true},
-    {"ExistingInUseAnsweredNoStays", std::string("in use\r\n"), true, false, 0, false, kOne, {IDNO},
-     {{IDS_COULD_NOT_OPEN, MB_YESNO | MB_ICONINFORMATION}}, std::string("in use\r\n"), false},
+     kDefaultBlock + userLines(kOne),
+     true},
+    {"CreateInMissingFolderReportsTheOpenError",
+     std::nullopt,
+     false,
+     true,
+     0,
+     false,
+     kOne,
+     {},
+     {{IDS_OPEN_ERROR, MB_OK | MB_ICONERROR}},
+     std::nullopt,
+     false},
+    {"CreateOverFileInUseAsksNothingAndKeepsIt",
+     std::string("in use\r\n"),
+     true,
+     false,
+     IDC_CREATE_OVERWRITE_FILE,
+     false,
+     kOne,
+     {},
+     {{IDS_OPEN_ERROR, MB_OK | MB_ICONERROR}},
+     std::string("in use\r\n"),
+     false},
+    {"ExistingAppendsOnlyUserLines",
+     kDefaultBlock,
+     false,
+     false,
+     0,
+     false,
+     kTwo,
+     {},
+     {{IDS_CREATION_SUCCEEDED, kInfo}},
+     kDefaultBlock + userLines(kTwo),
+     true},
+    {"ExistingWithoutFinalLineEndContinuesTheLastLine",
+     std::string("eventlog 2048"),
+     false,
+     false,
+     0,
+     false,
+     kOne,
+     {},
+     {{IDS_CREATION_SUCCEEDED, kInfo}},
+     std::string("eventlog 2048user ops@hostA\r\n"),
+     true},
+    {"ExistingWithEmptyListWritesAndSaysNothing",
+     std::string("poll 60\r\n"),
+     false,
+     false,
+     0,
+     false,
+     {},
+     {},
+     {},
+     std::string("poll 60\r\n"),
+     true},
+    {"ExistingMissingFileSaysSo",
+     std::nullopt,
+     false,
+     false,
+     IDC_USE_EXISTING_FILE,
+     true,
+     kOne,
+     {},
+     {{IDS_FILE_DOES_NOT_EXIST, MB_OK}},
+     std::nullopt,
+     false},
+    {"ExistingInMissingFolderAskedAndAnsweredNo",
+     std::nullopt,
+     false,
+     true,
+     IDC_USE_EXISTING_FILE,
+     true,
+     kOne,
+     {IDNO},
+     {{IDS_COULD_NOT_OPEN, MB_YESNO | MB_ICONINFORMATION}},
+     std::nullopt,
+     false},
+    {"ExistingInMissingFolderAnsweredYesStoresOnly",
+     std::nullopt,
+     false,
+     true,
+     IDC_USE_EXISTING_FILE,
+     true,
+     kOne,
+     {IDYES},
+     {{IDS_COULD_NOT_OPEN, MB_YESNO | MB_ICONINFORMATION}},
+     std::nullopt,
+     true},
+    {"ExistingInUseAnsweredYesStoresWithoutWriting",
+     std::string("in use\r\n"),
+     true,
+     false,
+     0,
+     false,
+     kOne,
+     {IDYES},
+     {{IDS_COULD_NOT_OPEN, MB_YESNO | MB_ICONINFORMATION}},
+     std::string("in use\r\n"),
+     true},
+    {"ExistingInUseAnsweredNoStays",
+     std::string("in use\r\n"),
+     true,
+     false,
+     0,
+     false,
+     kOne,
+     {IDNO},
+     {{IDS_COULD_NOT_OPEN, MB_YESNO | MB_ICONINFORMATION}},
+     std::string("in use\r\n"),
+     false},
 };
 
 class WriteOutcomeTest : public RosterSeedTest, public testing::WithParamInterface<WriteCase> {};
@@ -212,7 +350,9 @@ TEST_P(WriteOutcomeTest, FileRegistryAndMessagesMatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, WriteOutcomeTest, testing::ValuesIn(kWriteCases),
-                         [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.label); });
+                         [](const testing::TestParamInfo<WriteCase>& info) {
+                           return std::string(info.param.label);
+                         });
 
 TEST_F(RosterSeedTest, EmptyPathIsRefused) {
   AddUser("ops", "hostA");
@@ -232,9 +372,9 @@ struct WriteFault {
   platform::FaultOperation op;
   std::uint32_t nth;
   platform::Win32Error error;
-  bool existing;                           // the existing-file mode over a file holding kDefaultBlock
-  std::optional<std::string> fileAfter;    // nullopt: the file must not exist
-  UINT boxId;                              // 0: the system's text for the error, with the path
+  bool existing;                         // the existing-file mode over a file holding kDefaultBlock
+  std::optional<std::string> fileAfter;  // nullopt: the file must not exist
+  UINT boxId;                            // 0: the system's text for the error, with the path
   unsigned boxFlags;
 };
 void PrintTo(const WriteFault& c, std::ostream* os) { *os << c.label; }
@@ -247,16 +387,16 @@ const WriteFault kWriteFaults[] = {
      std::nullopt, IDS_OPEN_ERROR, MB_OK | MB_ICONERROR},
     {"CreateWriteTooLarge", platform::FaultOperation::fileWrite, 1, platform::kErrorFileTooLarge, false,
      std::string(), 0, MB_OK | MB_ICONEXCLAMATION},
-    {"CreateDiskFull", platform::FaultOperation::fileWrite, 1, platform::kErrorDiskFull, false, std::string(), 0,
-     MB_OK | MB_ICONEXCLAMATION},
-    {"CreateSecondWriteFails", platform::FaultOperation::fileWrite, 2, platform::kErrorDiskFull, false, kDefaultBlock,
+    {"CreateDiskFull", platform::FaultOperation::fileWrite, 1, platform::kErrorDiskFull, false, std::string(),
      0, MB_OK | MB_ICONEXCLAMATION},
-    {"CreateCloseFails", platform::FaultOperation::fileClose, 1, platform::kErrorWriteFault, false, kCreated, 0,
-     MB_OK | MB_ICONEXCLAMATION},
+    {"CreateSecondWriteFails", platform::FaultOperation::fileWrite, 2, platform::kErrorDiskFull, false,
+     kDefaultBlock, 0, MB_OK | MB_ICONEXCLAMATION},
+    {"CreateCloseFails", platform::FaultOperation::fileClose, 1, platform::kErrorWriteFault, false, kCreated,
+     0, MB_OK | MB_ICONEXCLAMATION},
     {"ExistingWriteTooLarge", platform::FaultOperation::fileWrite, 1, platform::kErrorFileTooLarge, true,
      kDefaultBlock, 0, MB_OK | MB_ICONEXCLAMATION},
-    {"ExistingCloseFails", platform::FaultOperation::fileClose, 1, platform::kErrorDiskFull, true, kCreated, 0,
-     MB_OK | MB_ICONEXCLAMATION},
+    {"ExistingCloseFails", platform::FaultOperation::fileClose, 1, platform::kErrorDiskFull, true, kCreated,
+     0, MB_OK | MB_ICONEXCLAMATION},
 };
 
 class WriteFaultTest : public RosterSeedTest, public testing::WithParamInterface<WriteFault> {};
@@ -295,7 +435,9 @@ TEST_P(WriteFaultTest, DialogStaysAndNothingIsStored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, WriteFaultTest, testing::ValuesIn(kWriteFaults),
-                         [](const testing::TestParamInfo<WriteFault>& info) { return std::string(info.param.label); });
+                         [](const testing::TestParamInfo<WriteFault>& info) {
+                           return std::string(info.param.label);
+                         });
 
 // The same under the system's real file-size limit: the write stops part way, in
 // a copy of this process that writes into this test's folder.
@@ -325,8 +467,8 @@ TEST_F(RosterSeedTest, WriteStoppedByTheFileSizeLimitKeepsWhatWasWrittenAndStore
 
 struct StartCase {
   const char* label;
-  std::vector<std::string> args;           // $FILE: an existing file; $DIR: a folder; $MISSING: no such file
-  std::optional<std::string> configPath;   // stored bytes, same placeholders
+  std::vector<std::string> args;          // $FILE: an existing file; $DIR: a folder; $MISSING: no such file
+  std::optional<std::string> configPath;  // stored bytes, same placeholders
   std::string field;
   bool existingMode;
 };
@@ -350,7 +492,8 @@ class StartUpTest : public RosterSeedTest, public testing::WithParamInterface<St
     const std::pair<std::string, std::string> names[] = {
         {"$FILE", dir_ + "/agent.cfg"}, {"$DIR", dir_}, {"$MISSING", dir_ + "/absent.cfg"}};
     for (const auto& n : names) {
-      for (auto at = s.find(n.first); at != std::string::npos; at = s.find(n.first)) s.replace(at, n.first.size(), n.second);
+      for (auto at = s.find(n.first); at != std::string::npos; at = s.find(n.first))
+        s.replace(at, n.first.size(), n.second);
     }
     return s;
   }
@@ -381,7 +524,9 @@ TEST_P(StartUpTest, PathAndModeFollowParameterAndStoredValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartUpTest, testing::ValuesIn(kStartCases),
-                         [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.label); });
+                         [](const testing::TestParamInfo<StartCase>& info) {
+                           return std::string(info.param.label);
+                         });
 
 TEST_F(RosterSeedTest, ModeButtonsAdjustThePathField) {
   const std::string file = dir_ + "/agent.cfg";
@@ -401,7 +546,9 @@ TEST_F(RosterSeedTest, ModeButtonsAdjustThePathField) {
         PresetConfigPath(file + '\0');
       })
       .Click(IDC_CREATE_OVERWRITE_FILE)
-      .Inspect([&](CDialog& d) { EXPECT_EQ(FieldText(d), file) << "clicking the selected mode runs the rule again"; })
+      .Inspect([&](CDialog& d) {
+        EXPECT_EQ(FieldText(d), file) << "clicking the selected mode runs the rule again";
+      })
       .Type(IDC_CONFIG_PATH, missing)
       .Click(IDC_CREATE_OVERWRITE_FILE)
       .Inspect([&](CDialog& d) { EXPECT_EQ(FieldText(d), missing) << "a path in the field is kept"; })
@@ -437,7 +584,8 @@ TEST_P(EntryDialogTest, ValidatesAndComposesTheEntry) {
   host_.Click(IDC_ADD_USER).Type(IDC_USER_NAME, c.user).Type(IDC_SYSTEM_NAME, c.system);
   host_.Click(c.cancel ? IDCANCEL : IDOK);
   if (!c.errorLines.empty()) {
-    host_.Inspect([](CDialog& d) { EXPECT_EQ(d.Template().caption, "Add Privileged User") << "it stays open"; });
+    host_.Inspect(
+        [](CDialog& d) { EXPECT_EQ(d.Template().caption, "Add Privileged User") << "it stays open"; });
     host_.Command(IDCANCEL);  // Esc closes the entry dialog
   }
   const std::vector<std::string> items = c.items;
@@ -457,7 +605,9 @@ TEST_P(EntryDialogTest, ValidatesAndComposesTheEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EntryDialogTest, testing::ValuesIn(kEntryCases),
-                         [](const testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.label); });
+                         [](const testing::TestParamInfo<EntryCase>& info) {
+                           return std::string(info.param.label);
+                         });
 
 TEST_F(RosterSeedTest, RemoveTakesOnlyTheSelectedEntry) {
   const std::string path = dir_ + "/agent.cfg";

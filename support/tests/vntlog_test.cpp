@@ -14,7 +14,8 @@ namespace {
 TEST(VNTLogTest, RecordsReachTheSinkWithEveryField) {
   std::vector<VNTLogRecord> seen;
   VNTLog::Sink previous = VNTLog::setSink([&](const VNTLogRecord& r) { seen.push_back(r); });
-  VNTLog::log("NDU: Unzipping ", "docs/a.txt", VantoTraceLog::information, VantoTraceLog::normal, 0, VNTLog::CIMOMLOG);
+  VNTLog::log("NDU: Unzipping ", "docs/a.txt", VantoTraceLog::information, VantoTraceLog::normal, 0,
+              VNTLog::CIMOMLOG);
   VNTLog::setSink(std::move(previous));
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].tag.str(), "NDU: Unzipping ");
@@ -42,13 +43,16 @@ TEST_P(VNTLogJoinTest, TextJoinsTagAndDetail) {
 const JoinCase kJoins[] = {
     {"TagEndsInBlank", "NDU: Opening ", "/p/b.ndu", "NDU: Opening /p/b.ndu"},
     {"TagEndsInTwoBlanks", "NDU:  ", "Failed to open the zip file", "NDU:  Failed to open the zip file"},
-    {"TagWithoutBlank", "NDU: folder does not exist or cannot be created", "/x", "NDU: folder does not exist or cannot be created /x"},
+    {"TagWithoutBlank", "NDU: folder does not exist or cannot be created", "/x",
+     "NDU: folder does not exist or cannot be created /x"},
     {"EmptyDetail", "NDU: ", "", "NDU: "},
     {"EmptyTag", "", "detail", "detail"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, VNTLogJoinTest, testing::ValuesIn(kJoins),
-                         [](const testing::TestParamInfo<JoinCase>& i) { return std::string(i.param.label); });
+                         [](const testing::TestParamInfo<JoinCase>& i) {
+                           return std::string(i.param.label);
+                         });
 
 TEST(VNTLogTest, DefaultSinkAppendsToTheFileTheEnvironmentNames) {
   const suite_test::ScratchFolder folder("vntlog");

@@ -44,8 +44,8 @@ struct SearchCase {
   const char* text;
   const char* needle;
   int mode;
-  int find;       // index or -1
-  int compare;    // sign of compareTo(needle)
+  int find;     // index or -1
+  int compare;  // sign of compareTo(needle)
 };
 
 class VNTStringSearchTest : public testing::TestWithParam<SearchCase> {};
@@ -73,7 +73,8 @@ const SearchCase kSearches[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, VNTStringSearchTest, testing::ValuesIn(kSearches),
                          [](const testing::TestParamInfo<SearchCase>& i) {
-                           return suite_test::caseName(i.param.needle) + "_in_" + suite_test::caseName(i.param.text) +
+                           return suite_test::caseName(i.param.needle) + "_in_" +
+                                  suite_test::caseName(i.param.text) +
                                   (i.param.mode == VNTString::ignoreCase ? "_IgnoringCase" : "_Exact");
                          });
 

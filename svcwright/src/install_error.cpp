@@ -23,15 +23,13 @@ std::string installErrorSystemText(platform::Win32Error code) {
   std::string text;
   if (platform::systemMessage(code, text)) return text;
   char fallback[96];
-  std::snprintf(fallback, sizeof fallback,
-                "The system cannot find message text for message number 0x%X.\r\n",
+  std::snprintf(fallback, sizeof fallback, "The system cannot find message text for message number 0x%X.\r\n",
                 static_cast<unsigned>(code));
   return fallback;
 }
 
 void ReportInstallError(const char* prefix, platform::Win32Error code) {
-  platform::messageBox(formatInstallError(prefix, installErrorSystemText(code), code), kCaption,
-                       kErrorFlags);
+  platform::messageBox(formatInstallError(prefix, installErrorSystemText(code), code), kCaption, kErrorFlags);
   platform::exitProcess(code);
 }
 

@@ -21,8 +21,8 @@ int runInstaller(const std::string& commandLine) {
 
   // Only opened, never read: the file stays open until the end of the run.
   File binary;
-  if (binary.open(invocation.path, FileAccess::read, FileShare::readWrite,
-                  FileDisposition::openExisting) != kErrorSuccess) {
+  if (binary.open(invocation.path, FileAccess::read, FileShare::readWrite, FileDisposition::openExisting) !=
+      kErrorSuccess) {
     messageBox(kNotFoundMessage, kCaption, kErrorFlags);
     return 1;
   }

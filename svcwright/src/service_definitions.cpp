@@ -6,8 +6,8 @@ using namespace platform;
 
 const ServiceDefinition& agentDefinition() {
   static const ServiceDefinition definition{
-      {"Vantora_Agent", "Vantora Agent", SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS,
-       SERVICE_AUTO_START, SERVICE_ERROR_NORMAL, ""},
+      {"Vantora_Agent", "Vantora Agent", SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS, SERVICE_AUTO_START,
+       SERVICE_ERROR_NORMAL, ""},
       false,
       "Vantora Agent Service installed successfully.",
       "Vantora Agent Service Installation failed. "};
@@ -17,8 +17,7 @@ const ServiceDefinition& agentDefinition() {
 const ServiceDefinition& trapCatcherDefinition() {
   static const ServiceDefinition definition{
       {"ZOVaveved", "RV5200 Trap Catcher", SERVICE_ALL_ACCESS,
-       SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS, SERVICE_DISABLED,
-       SERVICE_ERROR_NORMAL, ""},
+       SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS, SERVICE_DISABLED, SERVICE_ERROR_NORMAL, ""},
       true,
       nullptr,
       "RV5200 Trap Catcher Service installation failed. "};

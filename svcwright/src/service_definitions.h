@@ -8,10 +8,10 @@
 namespace svcwright {
 
 struct ServiceDefinition {
-  platform::ServiceConfig config;     // everything but the binary path
-  bool existingAccepted;              // an existing service of the name is no failure
-  const char* successMessage;         // shown unless silent; null for none
-  const char* failurePrefix;          // starts the error box, ends in one space
+  platform::ServiceConfig config;  // everything but the binary path
+  bool existingAccepted;           // an existing service of the name is no failure
+  const char* successMessage;      // shown unless silent; null for none
+  const char* failurePrefix;       // starts the error box, ends in one space
 };
 
 // The Vantora agent: started automatically, reports its success.

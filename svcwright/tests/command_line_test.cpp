@@ -28,17 +28,14 @@ TEST_P(ParseCommandLineTest, SplitsSilentModeFromTheVerbatimPath) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, ParseCommandLineTest,
-    testing::Values(ParseCase{"/opt/agent.exe", false, "/opt/agent.exe"},
-                    ParseCase{"-s", true, ""},
-                    ParseCase{"-s   ", true, ""},
-                    ParseCase{"-s/opt/agent.exe", true, "/opt/agent.exe"},
+    testing::Values(ParseCase{"/opt/agent.exe", false, "/opt/agent.exe"}, ParseCase{"-s", true, ""},
+                    ParseCase{"-s   ", true, ""}, ParseCase{"-s/opt/agent.exe", true, "/opt/agent.exe"},
                     ParseCase{"-s  /opt/my agent.exe ", true, "/opt/my agent.exe "},
                     ParseCase{"-s\t/opt/agent.exe", true, "\t/opt/agent.exe"},  // only blanks go
                     ParseCase{"-s -s /opt/agent.exe", true, "-s /opt/agent.exe"},
                     ParseCase{" -s /opt/agent.exe", false, " -s /opt/agent.exe"},
                     ParseCase{"-S /opt/agent.exe", false, "-S /opt/agent.exe"},
-                    ParseCase{"\"/opt/agent.exe\"", false, "\"/opt/agent.exe\""},
-                    ParseCase{"-", false, "-"}),
+                    ParseCase{"\"/opt/agent.exe\"", false, "\"/opt/agent.exe\""}, ParseCase{"-", false, "-"}),
     [](const testing::TestParamInfo<ParseCase>& i) { return suite_test::caseName(i.param.commandLine); });
 
 TEST(CommandLineFromArgumentsTest, JoinsTheArgumentsAfterTheProgramNameWithSingleBlanks) {

@@ -9,8 +9,9 @@ namespace {
 using namespace svcwright;
 
 TEST(InstallErrorTest, ComposesPrefixSystemTextWithItsLineBreakAndSignedCode) {
-  EXPECT_EQ(formatInstallError("Vantora Agent Service Installation failed. ", installErrorSystemText(1073), 1073),
-            "Vantora Agent Service Installation failed.  The specified service already exists.\r\n (1073)");
+  EXPECT_EQ(
+      formatInstallError("Vantora Agent Service Installation failed. ", installErrorSystemText(1073), 1073),
+      "Vantora Agent Service Installation failed.  The specified service already exists.\r\n (1073)");
   EXPECT_EQ(formatInstallError("Unable to open Service Control Manager. ", installErrorSystemText(5), 5),
             "Unable to open Service Control Manager.  Access is denied.\r\n (5)");
   EXPECT_EQ(formatInstallError("P ", "T", 0x80070005u), "P  T (-2147024891)");

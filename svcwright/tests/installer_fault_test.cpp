@@ -26,7 +26,7 @@ struct StepFault {
   FaultOperation op;
   std::uint32_t nth;  // which call of `op` in the run
   platform::Win32Error error;
-  const char* box;    // a pattern for what the run writes to standard error
+  const char* box;  // a pattern for what the run writes to standard error
 };
 
 void PrintTo(const StepFault& f, std::ostream* os) { *os << f.name; }
@@ -93,6 +93,8 @@ TEST_P(InstallerStepFaultTest, EndsWithTheErrorAndLeavesARepairableState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, InstallerStepFaultTest, testing::ValuesIn(kStepFaults),
-                         [](const testing::TestParamInfo<StepFault>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<StepFault>& i) {
+                           return std::string(i.param.name);
+                         });
 
 }  // namespace

@@ -29,7 +29,8 @@ constexpr const char kNoPathBox[] =
 constexpr const char kNotFoundBox[] =
     "Vantora Agent Installer\nThe specified Vantora Agent executable can\nnot be found. Please specify a "
     "different path name\nand try again.\n\n";
-constexpr const char kSuccessBox[] = "Vantora Agent Installer\nVantora Agent Service installed successfully.\n\n";
+constexpr const char kSuccessBox[] =
+    "Vantora Agent Installer\nVantora Agent Service installed successfully.\n\n";
 constexpr const char kAgentExistsBox[] =
     "Vantora Agent Installer\nVantora Agent Service Installation failed.  The specified service already "
     "exists.\r\n (1073)\n\n";
@@ -55,7 +56,8 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
 using Outcome = suite_test::RunResult;
 
 // Runs `argv` (looked up on PATH) with VANTORA_UNIT_DIR set to `unitDir`.
-Outcome run(const std::vector<std::string>& argv, const fs::path& unitDir, suite_test::RunOptions options = {}) {
+Outcome run(const std::vector<std::string>& argv, const fs::path& unitDir,
+            suite_test::RunOptions options = {}) {
   options.setEnvironment.emplace_back("VANTORA_UNIT_DIR", unitDir.string());
   return suite_test::runProgram(argv, options);
 }
@@ -67,7 +69,8 @@ class InstallerProgramTest : public testing::Test {
     // Others may enter and read, so a program run without root's rights finds its files.
     fs::permissions(root_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                       fs::perms::others_read | fs::perms::others_exec);
-    for (const char* name : {"agent.exe", "qxbsrv.exe", "QXBSRV.EXE", "Qxbsrv.exe", "my agent.exe", "it's.exe"}) {
+    for (const char* name :
+         {"agent.exe", "qxbsrv.exe", "QXBSRV.EXE", "Qxbsrv.exe", "my agent.exe", "it's.exe"}) {
       const fs::path p = bin_ / name;
       suite_test::writeFile(p, "#!/bin/sh\n");
       fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
@@ -98,7 +101,7 @@ struct ProgramCase {
   const char* box;                // what the program writes to standard error
   const char* service;            // the unit expected afterwards, or null
   const char* description;
-  const char* binary;             // the unit's binary path; "{bin}" as above
+  const char* binary;  // the unit's binary path; "{bin}" as above
   bool enabled;
   bool missingUnitFolder = false;
 };
@@ -109,30 +112,104 @@ const ProgramCase kProgramCases[] = {
     {"NoArgument", {}, 1, 1, kNoPathBox, nullptr, nullptr, nullptr, false},
     {"EmptyArgument", {""}, 1, 1, kNoPathBox, nullptr, nullptr, nullptr, false},
     {"SilentAlone", {"-s"}, 1, 1, kNotFoundBox, nullptr, nullptr, nullptr, false},
-    {"SilentDirectlyBeforePath", {"-s{bin}/agent.exe"}, 1, 1, "", "Vantora_Agent", "Vantora Agent",
-     "{bin}/agent.exe", true},
-    {"SilentThenPath", {"-s", "{bin}/agent.exe"}, 1, 1, "", "Vantora_Agent", "Vantora Agent", "{bin}/agent.exe",
+    {"SilentDirectlyBeforePath",
+     {"-s{bin}/agent.exe"},
+     1,
+     1,
+     "",
+     "Vantora_Agent",
+     "Vantora Agent",
+     "{bin}/agent.exe",
+     true},
+    {"SilentThenPath",
+     {"-s", "{bin}/agent.exe"},
+     1,
+     1,
+     "",
+     "Vantora_Agent",
+     "Vantora Agent",
+     "{bin}/agent.exe",
      true},
     {"MissingPath", {"{bin}/missing.exe"}, 1, 1, kNotFoundBox, nullptr, nullptr, nullptr, false},
     {"PathIsFolder", {"{bin}/folder.exe"}, 1, 1, kNotFoundBox, nullptr, nullptr, nullptr, false},
     {"QuotedPath", {"\"{bin}/agent.exe\""}, 1, 1, kNotFoundBox, nullptr, nullptr, nullptr, false},
-    {"Agent", {"{bin}/agent.exe"}, 1, 1, kSuccessBox, "Vantora_Agent", "Vantora Agent", "{bin}/agent.exe", true},
-    {"AgentAgain", {"{bin}/agent.exe"}, 2, 1073, kAgentExistsBox, "Vantora_Agent", "Vantora Agent",
-     "{bin}/agent.exe", true},
-    {"AgentPathWithBlank", {"{bin}/my", "agent.exe"}, 1, 1, kSuccessBox, "Vantora_Agent", "Vantora Agent",
-     "{bin}/my agent.exe", true},
-    {"AgentPathSystemdCannotRun", {"{bin}/it's.exe"}, 1, 123, kAgentBadNameBox, nullptr, nullptr, nullptr, false},
-    {"MixedCaseTrapCatcherNameIsTheAgent", {"{bin}/Qxbsrv.exe"}, 1, 1, kSuccessBox, "Vantora_Agent",
-     "Vantora Agent", "{bin}/Qxbsrv.exe", true},
-    {"TrapCatcher", {"{bin}/qxbsrv.exe"}, 1, 1, "", "ZOVaveved", "RV5200 Trap Catcher", "{bin}/qxbsrv.exe", false},
-    {"TrapCatcherAgain", {"{bin}/qxbsrv.exe"}, 2, 1, "", "ZOVaveved", "RV5200 Trap Catcher", "{bin}/qxbsrv.exe",
+    {"Agent",
+     {"{bin}/agent.exe"},
+     1,
+     1,
+     kSuccessBox,
+     "Vantora_Agent",
+     "Vantora Agent",
+     "{bin}/agent.exe",
+     true},
+    {"AgentAgain",
+     {"{bin}/agent.exe"},
+     2,
+     1073,
+     kAgentExistsBox,
+     "Vantora_Agent",
+     "Vantora Agent",
+     "{bin}/agent.exe",
+     true},
+    {"AgentPathWithBlank",
+     {"{bin}/my", "agent.exe"},
+     1,
+     1,
+     kSuccessBox,
+     "Vantora_Agent",
+     "Vantora Agent",
+     "{bin}/my agent.exe",
+     true},
+    {"AgentPathSystemdCannotRun",
+     {"{bin}/it's.exe"},
+     1,
+     123,
+     kAgentBadNameBox,
+     nullptr,
+     nullptr,
+     nullptr,
      false},
-    {"TrapCatcherUpperCase", {"-s", "{bin}/QXBSRV.EXE"}, 1, 1, "", "ZOVaveved", "RV5200 Trap Catcher",
-     "{bin}/QXBSRV.EXE", false},
+    {"MixedCaseTrapCatcherNameIsTheAgent",
+     {"{bin}/Qxbsrv.exe"},
+     1,
+     1,
+     kSuccessBox,
+     "Vantora_Agent",
+     "Vantora Agent",
+     "{bin}/Qxbsrv.exe",
+     true},
+    {"TrapCatcher",
+     {"{bin}/qxbsrv.exe"},
+     1,
+     1,
+     "",
+     "ZOVaveved",
+     "RV5200 Trap Catcher",
+     "{bin}/qxbsrv.exe",
+     false},
+    {"TrapCatcherAgain",
+     {"{bin}/qxbsrv.exe"},
+     2,
+     1,
+     "",
+     "ZOVaveved",
+     "RV5200 Trap Catcher",
+     "{bin}/qxbsrv.exe",
+     false},
+    {"TrapCatcherUpperCase",
+     {"-s", "{bin}/QXBSRV.EXE"},
+     1,
+     1,
+     "",
+     "ZOVaveved",
+     "RV5200 Trap Catcher",
+     "{bin}/QXBSRV.EXE",
+     false},
     {"NoUnitFolder", {"{bin}/agent.exe"}, 1, 1065, kNoUnitFolderBox, nullptr, nullptr, nullptr, false, true},
 };
 
-class InstallerProgramCaseTest : public InstallerProgramTest, public testing::WithParamInterface<ProgramCase> {};
+class InstallerProgramCaseTest : public InstallerProgramTest,
+                                 public testing::WithParamInterface<ProgramCase> {};
 
 TEST_P(InstallerProgramCaseTest, BoxesExitStatusAndUnits) {
   const ProgramCase& c = GetParam();
@@ -150,8 +227,8 @@ TEST_P(InstallerProgramCaseTest, BoxesExitStatusAndUnits) {
   const std::string unitName = std::string(c.service) + ".service";
   const fs::path unit = units_ / unitName;
   EXPECT_EQ(readFile(unit), std::string("[Unit]\nDescription=") + c.description +
-                               "\n\n[Service]\nType=simple\nExecStart=\"" + expand(c.binary) +
-                               "\"\n\n[Install]\nWantedBy=multi-user.target\n");
+                                "\n\n[Service]\nType=simple\nExecStart=\"" + expand(c.binary) +
+                                "\"\n\n[Install]\nWantedBy=multi-user.target\n");
   const fs::path wants = units_ / "multi-user.target.wants";
   if (c.enabled) {
     EXPECT_EQ(folderEntries(units_), (std::set<std::string>{unitName, "multi-user.target.wants"}));
@@ -222,14 +299,18 @@ class InstallerKilledTest : public InstallerProgramTest, public testing::WithPar
 TEST_P(InstallerKilledTest, NextRunFindsARepairableStateAndCompletesIt) {
   const KillPoint& k = GetParam();
   if (!onPath("gdb")) GTEST_SKIP() << "gdb is not installed";
-  std::vector<std::string> gdb{"gdb", "-q", "-batch", "-nx", "-ex", "set startup-with-shell off",
-                               "-ex", std::string("catch syscall ") + k.syscall, "-ex", "run"};
+  std::vector<std::string> gdb{"gdb",    "-q",
+                               "-batch", "-nx",
+                               "-ex",    "set startup-with-shell off",
+                               "-ex",    std::string("catch syscall ") + k.syscall,
+                               "-ex",    "run"};
   if (k.afterCall) gdb.insert(gdb.end(), {"-ex", "continue"});
   gdb.insert(gdb.end(), {"-ex", "info program", "-ex", "kill", "--args", SVCWRIGHT_PROGRAM,
                          (bin_ / "agent.exe").string()});
   const Outcome killed = run(gdb, units_);
   ASSERT_NE(killed.standardOutput.find(std::string("(call to syscall ") + k.syscall), std::string::npos)
-      << "the run never reached " << k.syscall << ":\n" << killed.standardOutput << killed.standardError;
+      << "the run never reached " << k.syscall << ":\n"
+      << killed.standardOutput << killed.standardError;
   EXPECT_EQ(killed.standardOutput.find("exited"), std::string::npos) << killed.standardOutput;
   EXPECT_EQ(folderEntries(units_), k.unitsLeft);
   if (k.unitsLeft.count(kWants)) {
@@ -241,9 +322,9 @@ TEST_P(InstallerKilledTest, NextRunFindsARepairableStateAndCompletesIt) {
   EXPECT_EQ(next.standardError, k.nextBox);
   EXPECT_EQ(folderEntries(units_), (std::set<std::string>{kUnit, kWants}));
   EXPECT_EQ(fs::read_symlink(units_ / kWants / kUnit), units_ / kUnit);
-  EXPECT_EQ(readFile(units_ / kUnit), "[Unit]\nDescription=Vantora Agent\n\n[Service]\nType=simple\nExecStart=\"" +
-                                          (bin_ / "agent.exe").string() +
-                                          "\"\n\n[Install]\nWantedBy=multi-user.target\n");
+  EXPECT_EQ(readFile(units_ / kUnit),
+            "[Unit]\nDescription=Vantora Agent\n\n[Service]\nType=simple\nExecStart=\"" +
+                (bin_ / "agent.exe").string() + "\"\n\n[Install]\nWantedBy=multi-user.target\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(KillPoints, InstallerKilledTest, testing::ValuesIn(kKillPoints),
@@ -257,7 +338,8 @@ TEST_F(InstallerProgramTest, FileSizeLimitIsReportedAndLeavesNothing) {
     int status;
     const char* box;
   };
-  for (const Limit& l : {Limit{1, 223, kTooLargeBox}, Limit{40, 223, kTooLargeBox}, Limit{4096, 1, kSuccessBox}}) {
+  for (const Limit& l :
+       {Limit{1, 223, kTooLargeBox}, Limit{40, 223, kTooLargeBox}, Limit{4096, 1, kSuccessBox}}) {
     SCOPED_TRACE("limit " + std::to_string(l.bytes));
     fs::remove_all(units_);
     fs::create_directory(units_);

@@ -111,10 +111,11 @@ Shape& shapeFor(ShapeId id, unsigned children) {
 }
 
 void report(benchmark::State& state, const Shape& shape) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(shape.encoded.size()));
-  state.counters["node"] = benchmark::Counter(static_cast<double>(shape.nodes),
-                                              benchmark::Counter::kIsIterationInvariantRate |
-                                                  benchmark::Counter::kInvert);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(shape.encoded.size()));
+  state.counters["node"] =
+      benchmark::Counter(static_cast<double>(shape.nodes),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Encode into a buffer that Encode allocates (and the caller then frees).
@@ -123,7 +124,8 @@ void encodeAllocating(benchmark::State& state, ShapeId id) {
   for (auto _ : state) {
     unsigned char* buffer = nullptr;
     unsigned size = 0;
-    if (TLD::Encode(*shape.tree, &buffer, size, 0) != TLD::TLD_ERROR_NONE) state.SkipWithError("encode failed");
+    if (TLD::Encode(*shape.tree, &buffer, size, 0) != TLD::TLD_ERROR_NONE)
+      state.SkipWithError("encode failed");
     benchmark::DoNotOptimize(buffer);
     benchmark::ClobberMemory();
     delete[] buffer;
@@ -138,7 +140,8 @@ void encodeIntoBuffer(benchmark::State& state, ShapeId id) {
   for (auto _ : state) {
     unsigned char* buffer = out.data();
     unsigned size = static_cast<unsigned>(out.size());
-    if (TLD::Encode(*shape.tree, &buffer, size, 0) != TLD::TLD_ERROR_NONE) state.SkipWithError("encode failed");
+    if (TLD::Encode(*shape.tree, &buffer, size, 0) != TLD::TLD_ERROR_NONE)
+      state.SkipWithError("encode failed");
     benchmark::DoNotOptimize(buffer);
     benchmark::ClobberMemory();
   }
@@ -203,13 +206,13 @@ void copyCeilingAllocating(benchmark::State& state, ShapeId id) {
 
 const unsigned kOwn = TLD::TLD_OPTION_OWN_DATA;
 
-#define TAGWIRE_CASES(name, id, ...)                                                                  \
+#define TAGWIRE_CASES(name, id, ...)                                                               \
   BENCHMARK_CAPTURE(encodeAllocating, name, id)->Unit(benchmark::kMillisecond) __VA_ARGS__;        \
   BENCHMARK_CAPTURE(encodeIntoBuffer, name, id)->Unit(benchmark::kMillisecond) __VA_ARGS__;        \
   BENCHMARK_CAPTURE(decode, name##_referenced, id, 0)->Unit(benchmark::kMillisecond) __VA_ARGS__;  \
   BENCHMARK_CAPTURE(decode, name##_own_data, id, kOwn)->Unit(benchmark::kMillisecond) __VA_ARGS__; \
-  BENCHMARK_CAPTURE(freeDecoded, name, id)->Unit(benchmark::kMillisecond) __VA_ARGS__;           \
-  BENCHMARK_CAPTURE(copyCeiling, name, id)->Unit(benchmark::kMillisecond) __VA_ARGS__;           \
+  BENCHMARK_CAPTURE(freeDecoded, name, id)->Unit(benchmark::kMillisecond) __VA_ARGS__;             \
+  BENCHMARK_CAPTURE(copyCeiling, name, id)->Unit(benchmark::kMillisecond) __VA_ARGS__;             \
   BENCHMARK_CAPTURE(copyCeilingAllocating, name, id)->Unit(benchmark::kMillisecond) __VA_ARGS__
 
 TAGWIRE_CASES(small_numbers_1M_in_100s, kSmallNumbers, ->Arg(0));
@@ -220,7 +223,9 @@ TAGWIRE_CASES(data_64MiB, kBigData, ->Arg(0));
 
 // Sets the pool's threading mode for one benchmark and puts it back.
 struct PoolMode {
-  explicit PoolMode(bool multiThreaded) : saved(TLD::GetMultiThreaded()) { TLD::SetMultiThreaded(multiThreaded); }
+  explicit PoolMode(bool multiThreaded) : saved(TLD::GetMultiThreaded()) {
+    TLD::SetMultiThreaded(multiThreaded);
+  }
   ~PoolMode() { TLD::SetMultiThreaded(saved); }
   bool saved;
 };
@@ -315,9 +320,9 @@ void findLast(benchmark::State& state) {
     benchmark::DoNotOptimize(found);
   }
   const_cast<TLD*>(target)->SetTag(tag);
-  state.counters["node"] = benchmark::Counter(static_cast<double>(shape.nodes),
-                                              benchmark::Counter::kIsIterationInvariantRate |
-                                                  benchmark::Counter::kInvert);
+  state.counters["node"] =
+      benchmark::Counter(static_cast<double>(shape.nodes),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void findDeepest(benchmark::State& state) {
@@ -334,9 +339,9 @@ void findDeepest(benchmark::State& state) {
     if (found == nullptr) state.SkipWithError("not found");
     benchmark::DoNotOptimize(found);
   }
-  state.counters["node"] = benchmark::Counter(static_cast<double>(depth + 1),
-                                              benchmark::Counter::kIsIterationInvariantRate |
-                                                  benchmark::Counter::kInvert);
+  state.counters["node"] =
+      benchmark::Counter(static_cast<double>(depth + 1),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(findLast)->Unit(benchmark::kMillisecond);
@@ -363,9 +368,9 @@ void findReferences(benchmark::State& state) {
     delete references;
     state.ResumeTiming();
   }
-  state.counters["match"] = benchmark::Counter(static_cast<double>(matches),
-                                               benchmark::Counter::kIsIterationInvariantRate |
-                                                   benchmark::Counter::kInvert);
+  state.counters["match"] =
+      benchmark::Counter(static_cast<double>(matches),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(findReferences)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -38,7 +38,8 @@ bool sameTree(const TLD* a, const TLD* b) {
     for (; x != nullptr || y != nullptr; x = x->GetPeer(), y = y->GetPeer()) {
       if (x == nullptr || y == nullptr) return false;
       if (x->GetTag() != y->GetTag() || x->GetLength() != y->GetLength() || !sameData(*x, *y)) return false;
-      if (x->GetLocalOption(TLD::TLD_OPTION_LITTLE_ENDIAN) != y->GetLocalOption(TLD::TLD_OPTION_LITTLE_ENDIAN))
+      if (x->GetLocalOption(TLD::TLD_OPTION_LITTLE_ENDIAN) !=
+          y->GetLocalOption(TLD::TLD_OPTION_LITTLE_ENDIAN))
         return false;
       if ((x->GetEmbedded() == nullptr) != (y->GetEmbedded() == nullptr)) return false;
       if (x->GetEmbedded() != nullptr) pending.emplace_back(x->GetEmbedded(), y->GetEmbedded());
@@ -88,7 +89,8 @@ void exercise(TLD& chain, unsigned tag, unsigned flags, bool indent) {
   const bool wasHidden = hideable && target->GetEmbedded() == nullptr;
   const TLD::TLD_ERROR revealed = chain.DecodeHiddenTag(tag, byteOrder | (flags & TLD::TLD_OPTION_OWN_DATA));
   // A node hidden with a length beyond its encoding carries padding that must never decode.
-  if (wasHidden && hidden == TLD::TLD_ERROR_SIZE_MISMATCH && revealed == TLD::TLD_ERROR_NONE) __builtin_trap();
+  if (wasHidden && hidden == TLD::TLD_ERROR_SIZE_MISMATCH && revealed == TLD::TLD_ERROR_NONE)
+    __builtin_trap();
 
   Discard sink;
   std::ostream out(&sink);
@@ -104,10 +106,9 @@ void exercise(TLD& chain, unsigned tag, unsigned flags, bool indent) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   if (size < 2) return 0;
-  static const unsigned kFlags[] = {0, TLD::TLD_OPTION_OWN_DATA, TLD::TLD_OPTION_SINGLE_NODE,
-                                    TLD::TLD_OPTION_EXPLICIT_ENDIAN,
-                                    TLD::TLD_OPTION_EXPLICIT_ENDIAN | TLD::TLD_OPTION_LITTLE_ENDIAN |
-                                        TLD::TLD_OPTION_OWN_DATA};
+  static const unsigned kFlags[] = {
+      0, TLD::TLD_OPTION_OWN_DATA, TLD::TLD_OPTION_SINGLE_NODE, TLD::TLD_OPTION_EXPLICIT_ENDIAN,
+      TLD::TLD_OPTION_EXPLICIT_ENDIAN | TLD::TLD_OPTION_LITTLE_ENDIAN | TLD::TLD_OPTION_OWN_DATA};
   const unsigned flags = kFlags[bytes[0] % (sizeof kFlags / sizeof kFlags[0])];
   const unsigned pick = bytes[1];
   TLD::SetGlobalOption(TLD::TLD_OPTION_THROW, (pick & 0x80) != 0 ? 1 : 0);

@@ -6,9 +6,7 @@
 #include <new>
 #include <vector>
 
-TLD::TLD(const TLD& source, unsigned copyData) {
-  Copy(source, copyData);
-}
+TLD::TLD(const TLD& source, unsigned copyData) { Copy(source, copyData); }
 
 namespace {
 

@@ -8,7 +8,8 @@
 namespace {
 
 unsigned headerByteOrder(unsigned flags) {
-  if ((flags & TLD::TLD_OPTION_EXPLICIT_ENDIAN) != 0) return (flags & TLD::TLD_OPTION_LITTLE_ENDIAN) != 0 ? 1 : 0;
+  if ((flags & TLD::TLD_OPTION_EXPLICIT_ENDIAN) != 0)
+    return (flags & TLD::TLD_OPTION_LITTLE_ENDIAN) != 0 ? 1 : 0;
   return TLD::IsNativeEndianLittle();
 }
 
@@ -73,7 +74,8 @@ TLD::TLD_ERROR TLD::Decode(unsigned char* data, TLD** node, unsigned size, unsig
       if (header > left) return TLD_ERROR_SIZE_MISMATCH;
 
       const unsigned tag = static_cast<unsigned>(GetEndianNumber(at + 1, tagSize, littleEndian));
-      const unsigned length = static_cast<unsigned>(GetEndianNumber(at + 1 + tagSize, lengthSize, littleEndian));
+      const unsigned length =
+          static_cast<unsigned>(GetEndianNumber(at + 1 + tagSize, lengthSize, littleEndian));
       _controlAdmin(TLD_CONTROL_EMBEDDED, controlCopy, field, 0);
       const bool embedded = field != 0;
 

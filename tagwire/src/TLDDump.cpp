@@ -105,7 +105,8 @@ void writeBlock(const TLD& node, unsigned level, std::ostream& out) {
   if (status != nullptr) {
     out << status;
   } else {
-    for (unsigned i = 0; i < length; ++i) out << (std::isprint(data[i]) != 0 ? static_cast<char>(data[i]) : '.');
+    for (unsigned i = 0; i < length; ++i)
+      out << (std::isprint(data[i]) != 0 ? static_cast<char>(data[i]) : '.');
   }
   out << std::endl;
 
@@ -164,7 +165,8 @@ void TLD::_dump(const TLD* node, unsigned maxNodes, unsigned depth, unsigned max
       writeBlock(*current, currentLevel, out);
       if (current->_embedded != nullptr && currentDepth < maxDepth) {
         // Without indentation every node is printed at the level of the first.
-        chains.push_back({current->_embedded, 0, currentDepth + 1, indent != 0 ? currentLevel + 1 : currentLevel});
+        chains.push_back(
+            {current->_embedded, 0, currentDepth + 1, indent != 0 ? currentLevel + 1 : currentLevel});
       }
     }
   } catch (const std::bad_alloc&) {

@@ -9,7 +9,8 @@
 namespace {
 
 unsigned headerByteOrder(unsigned flags) {
-  if ((flags & TLD::TLD_OPTION_EXPLICIT_ENDIAN) != 0) return (flags & TLD::TLD_OPTION_LITTLE_ENDIAN) != 0 ? 1 : 0;
+  if ((flags & TLD::TLD_OPTION_EXPLICIT_ENDIAN) != 0)
+    return (flags & TLD::TLD_OPTION_LITTLE_ENDIAN) != 0 ? 1 : 0;
   return TLD::IsNativeEndianLittle();
 }
 

@@ -25,7 +25,8 @@ struct TLD::Access<TLDInternalsKey> {
   static void setEmbeddedBit(TLD& node, unsigned on) { node._setEmbedded(on); }
   // Sets the data pointer alone, for states no operation leaves (data beside an embedded list).
   static void setDataPointer(TLD& node, unsigned char* data) { node._data = data; }
-  static void controlAdmin(TLD::TLD_CONTROL field, unsigned char& control, unsigned char& value, unsigned set) {
+  static void controlAdmin(TLD::TLD_CONTROL field, unsigned char& control, unsigned char& value,
+                           unsigned set) {
     TLD::_controlAdmin(field, control, value, set);
   }
   // Where a released node block keeps its link to the next one: the last word of the inline data
@@ -34,12 +35,12 @@ struct TLD::Access<TLDInternalsKey> {
   // leak checker, which ignores pointers held in poisoned memory.
   static constexpr std::size_t freeLinkOffset() {
 #if defined(__GNUC__)
-#  pragma GCC diagnostic push
-#  pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
 #endif
     return offsetof(TLD, _buffer) + sizeof(TLD::_buffer) - sizeof(void*);
 #if defined(__GNUC__)
-#  pragma GCC diagnostic pop
+#pragma GCC diagnostic pop
 #endif
   }
   static TLD& raise(TLD::TLD_ERROR error) { return TLD::_throw(error, nullptr, 0, nullptr); }

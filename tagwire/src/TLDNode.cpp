@@ -45,9 +45,7 @@ TLD::TLD(unsigned tag, unsigned length, unsigned char* data, unsigned copy) {
     _initialize(tag, length, data, copy);
 }
 
-TLD::TLD(unsigned tag, unsigned char* data, unsigned copy) {
-  _initialize(tag, 0, data, copy);
-}
+TLD::TLD(unsigned tag, unsigned char* data, unsigned copy) { _initialize(tag, 0, data, copy); }
 
 TLD::TLD(unsigned tag, const char* text, unsigned copy) {
   // A node that does not own its data never writes to it.

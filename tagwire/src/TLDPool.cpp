@@ -20,14 +20,14 @@
 #include "TLDInternals.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#  define TAGWIRE_ASAN 1
+#define TAGWIRE_ASAN 1
 #elif defined(__has_feature)
-#  if __has_feature(address_sanitizer)
-#    define TAGWIRE_ASAN 1
-#  endif
+#if __has_feature(address_sanitizer)
+#define TAGWIRE_ASAN 1
+#endif
 #endif
 #if defined(TAGWIRE_ASAN)
-#  include <sanitizer/asan_interface.h>
+#include <sanitizer/asan_interface.h>
 #endif
 
 namespace {
@@ -58,7 +58,8 @@ inline FreeBlock* released(void* block, FreeBlock* next) {
 #if defined(TAGWIRE_ASAN)
   char* bytes = static_cast<char*>(block);
   ASAN_POISON_MEMORY_REGION(bytes, kLinkOffset);
-  ASAN_POISON_MEMORY_REGION(bytes + kLinkOffset + sizeof(FreeBlock*), sizeof(TLD) - kLinkOffset - sizeof(FreeBlock*));
+  ASAN_POISON_MEMORY_REGION(bytes + kLinkOffset + sizeof(FreeBlock*),
+                            sizeof(TLD) - kLinkOffset - sizeof(FreeBlock*));
 #endif
   return entry;
 }
@@ -72,8 +73,8 @@ inline void* takenOut(FreeBlock* block, FreeBlock** next) {
   return block;
 }
 
-// The shared list. Constant-initialized (the lock too) and never destroyed, so nodes created or deleted by other libraries' static constructors and destructors
-// still find it.
+// The shared list. Constant-initialized (the lock too) and never destroyed, so nodes created or deleted by
+// other libraries' static constructors and destructors still find it.
 struct SharedList {
   FreeBlock* first;
   platform::StaticLock mutex;

@@ -11,9 +11,9 @@
 #include "tld_test_support.h"
 
 namespace {
-bool failArrays = false;     // byte arrays taken with the nothrow array form (node blocks, data)
-bool failAll = false;        // every allocation
-unsigned long failAt = 0;    // non-zero: the allocation that counts down to 0 fails
+bool failArrays = false;   // byte arrays taken with the nothrow array form (node blocks, data)
+bool failAll = false;      // every allocation
+unsigned long failAt = 0;  // non-zero: the allocation that counts down to 0 fails
 std::atomic<unsigned long> allocations{0};
 
 bool refused() {
@@ -172,8 +172,8 @@ TEST(OrdinaryAllocationFailureTest, EveryStepOfTheCodecCopyAndHiddenTags) {
   TLD* decoded = nullptr;
   EXPECT_GT(failEachAllocation(
                 [&] {
-                  TLD::Decode(const_cast<unsigned char*>(bytes.data()), &decoded, static_cast<unsigned>(bytes.size()),
-                              TLD::TLD_OPTION_OWN_DATA);
+                  TLD::Decode(const_cast<unsigned char*>(bytes.data()), &decoded,
+                              static_cast<unsigned>(bytes.size()), TLD::TLD_OPTION_OWN_DATA);
                 },
                 [&] { EXPECT_EQ(decoded, nullptr); }),
             1u);

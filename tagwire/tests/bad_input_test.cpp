@@ -118,16 +118,11 @@ void decodeArbitrary(const Bytes& bytes, unsigned flags) {
   TLD* chain = nullptr;
   const TLD::TLD_ERROR result = TLD::Decode(input.get(), &chain, size, flags);
   switch (result) {
-    case TLD::TLD_ERROR_NONE:
-      ASSERT_NE(chain, nullptr);
-      break;
+    case TLD::TLD_ERROR_NONE: ASSERT_NE(chain, nullptr); break;
     case TLD::TLD_ERROR_ASCII_MODE:
     case TLD::TLD_ERROR_OVERFLOW:
-    case TLD::TLD_ERROR_SIZE_MISMATCH:
-      ASSERT_EQ(chain, nullptr);
-      return;
-    default:
-      FAIL() << "unexpected result " << result << " for " << hex(bytes);
+    case TLD::TLD_ERROR_SIZE_MISMATCH: ASSERT_EQ(chain, nullptr); return;
+    default: FAIL() << "unexpected result " << result << " for " << hex(bytes);
   }
   std::unique_ptr<TLD> owner(chain);
   std::vector<const TLD*> pending{chain};

@@ -100,7 +100,9 @@ TEST_P(WorkedExampleDecodeTest, SingleNodeKeepsTheBodyAsData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, WorkedExampleDecodeTest, testing::ValuesIn(kWorkedExampleDecodes),
-                         [](const testing::TestParamInfo<WorkedExampleDecodeCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<WorkedExampleDecodeCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST(DecodeTest, ByteOrderFollowsTheFlags) {
   SKIP_UNLESS_LITTLE_ENDIAN_HOST();
@@ -175,12 +177,18 @@ const DecodeFailureCase kDecodeFailures[] = {
     {"AsciiModeAfterAGoodNode", {0x00, 0x01, 0x00, 0x01, 0x00, 0x00}, TLD::TLD_ERROR_ASCII_MODE, 1},
     {"HeaderPastTheEnd", {0xC0, 0x00, 0x00}, TLD::TLD_ERROR_SIZE_MISMATCH, 0},
     {"DataPastTheEnd", {0x00, 0x01, 0x05, 0xAA, 0xBB}, TLD::TLD_ERROR_SIZE_MISMATCH, 0},
-    {"LastNodeDataPastTheEnd", {0x00, 0x01, 0x01, 0xAA, 0x00, 0x02, 0x02, 0xBB}, TLD::TLD_ERROR_SIZE_MISMATCH, 1},
+    {"LastNodeDataPastTheEnd",
+     {0x00, 0x01, 0x01, 0xAA, 0x00, 0x02, 0x02, 0xBB},
+     TLD::TLD_ERROR_SIZE_MISMATCH,
+     1},
     {"EmbeddedBodyPastTheEnd", {0x20, 0x10, 0x05, 0x00, 0x00, 0x00}, TLD::TLD_ERROR_OVERFLOW, 1},
     {"EmptyContainer", {0x20, 0x10, 0x00}, TLD::TLD_ERROR_SIZE_MISMATCH, 1},
     {"ContainerOfTwoBytes", {0x20, 0x10, 0x02, 0x00, 0x00}, TLD::TLD_ERROR_SIZE_MISMATCH, 1},
     {"NestedAsciiMode", {0x20, 0x10, 0x03, 0x01, 0x00, 0x00}, TLD::TLD_ERROR_ASCII_MODE, 1},
-    {"NestedNodeCrossesItsContainer", {0x20, 0x10, 0x03, 0x00, 0x01, 0x01, 0xAA}, TLD::TLD_ERROR_SIZE_MISMATCH, 1},
+    {"NestedNodeCrossesItsContainer",
+     {0x20, 0x10, 0x03, 0x00, 0x01, 0x01, 0xAA},
+     TLD::TLD_ERROR_SIZE_MISMATCH,
+     1},
 };
 
 class DecodeFailureTest : public testing::WithParamInterface<std::tuple<bool, DecodeFailureCase>>,
@@ -209,11 +217,12 @@ TEST_P(DecodeFailureTest, ExistingNodeKeepsWhatWasDecoded) {
   EXPECT_EQ(parent.GetLength(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DecodeFailureTest, testing::Combine(testing::Bool(), testing::ValuesIn(kDecodeFailures)),
-    [](const testing::TestParamInfo<std::tuple<bool, DecodeFailureCase>>& info) {
-      return std::string(std::get<0>(info.param) ? "Throwing_" : "NotThrowing_") + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, DecodeFailureTest,
+                         testing::Combine(testing::Bool(), testing::ValuesIn(kDecodeFailures)),
+                         [](const testing::TestParamInfo<std::tuple<bool, DecodeFailureCase>>& info) {
+                           return std::string(std::get<0>(info.param) ? "Throwing_" : "NotThrowing_") +
+                                  std::get<1>(info.param).name;
+                         });
 
 class DecodeArgumentTest : public ThrowModeTest {};
 

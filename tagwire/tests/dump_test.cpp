@@ -144,7 +144,11 @@ const std::vector<LayoutCase> kLayouts = {
     {"ZeroNodesPrintsOne", 0, 0xFFFFFFFF, 1, {{1, 0x10}, {2, 0x01}}},
     {"OneNodeOfEachChain", 1, 0xFFFFFFFF, 1, {{1, 0x10}, {2, 0x01}}},
     {"NoEmbeddedLists", 0xFFFFFFFF, 0, 1, {{1, 0x10}, {1, 0x20}}},
-    {"WithoutIndentEveryNodeAtLevelZero", 0xFFFFFFFF, 0xFFFFFFFF, 0, {{1, 0x10}, {1, 0x01}, {1, 0x0102}, {1, 0x20}}},
+    {"WithoutIndentEveryNodeAtLevelZero",
+     0xFFFFFFFF,
+     0xFFFFFFFF,
+     0,
+     {{1, 0x10}, {1, 0x01}, {1, 0x0102}, {1, 0x20}}},
 };
 
 class DumpLayoutTest : public testing::TestWithParam<LayoutCase> {};
@@ -164,7 +168,9 @@ TEST_P(DumpLayoutTest, BlocksInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DumpLayoutTest, testing::ValuesIn(kLayouts),
-                         [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<LayoutCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(DumpTest, DeepLevelsAreDecimalAndOneDashDeeperEach) {
   TLD root(1);
@@ -197,7 +203,8 @@ const std::vector<MarkerCase> kMarkers = {
        static unsigned char nine[] = {0x41, 0x42, 0x01, 4, 5, 6, 7, 8, 9};
        return std::make_unique<TLD>(3, 9, nine, 1);
      },
-     {{"data numerical:", "<NOT APPLICABLE>"}, {"data string:", "AB......."},
+     {{"data numerical:", "<NOT APPLICABLE>"},
+      {"data string:", "AB......."},
       {"data hexstring:", "41:42:01:04:05:06:07:08:09"}}},
     {"EmbeddedBitWithDataAndNoList",
      [] {
@@ -205,8 +212,10 @@ const std::vector<MarkerCase> kMarkers = {
        TLDInternals::setEmbeddedBit(*node, 1);  // as a failed DecodeHiddenTag leaves it
        return node;
      },
-     {{"control value:", "0x20 <ERROR: embedded pointer does NOT exist>"}, {"control embedded:", "TRUE"},
-      {"data string:", "hi"}, {"data hexstring:", "68:69"}}},
+     {{"control value:", "0x20 <ERROR: embedded pointer does NOT exist>"},
+      {"control embedded:", "TRUE"},
+      {"data string:", "hi"},
+      {"data hexstring:", "68:69"}}},
     {"LengthWithoutData",
      [] {
        auto node = std::make_unique<TLD>(3);
@@ -214,8 +223,10 @@ const std::vector<MarkerCase> kMarkers = {
        return node;
      },
      {{"data numerical:", kNullData}, {"data string:", kNullData}, {"data hexstring:", kNullData}}},
-    {"DataOfZeroLength", [] { return std::make_unique<TLD>(3, "", 0); },
-     {{"data numerical:", "<ERROR: data has zero length>"}, {"data hexstring:", "<ERROR: data has zero length>"}}},
+    {"DataOfZeroLength",
+     [] { return std::make_unique<TLD>(3, "", 0); },
+     {{"data numerical:", "<ERROR: data has zero length>"},
+      {"data hexstring:", "<ERROR: data has zero length>"}}},
     {"ListWithZeroLength",
      [] {
        auto node = std::make_unique<TLD>(3);
@@ -230,9 +241,11 @@ const std::vector<MarkerCase> kMarkers = {
        TLDInternals::setEmbeddedBit(*node, 0);
        return node;
      },
-     {{"control embedded:", "FALSE"}, {"embedded count:", "1 <ERROR: embedded control bit is not on>"},
+     {{"control embedded:", "FALSE"},
+      {"embedded count:", "1 <ERROR: embedded control bit is not on>"},
       {"data numerical:", "<VALID NULL POINTER>"}}},
-    {"EmptyNode", [] { return std::make_unique<TLD>(3); },
+    {"EmptyNode",
+     [] { return std::make_unique<TLD>(3); },
      {{"tld length:", "0x3 (3)"}, {"data string:", "<VALID NULL POINTER>"}}},
 };
 
@@ -246,7 +259,9 @@ TEST_P(DumpMarkerTest, FlagsTheState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DumpMarkerTest, testing::ValuesIn(kMarkers),
-                         [](const testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<MarkerCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(DumpTest, DataBesideAListIsFlagged) {
   // A state no operation leaves; the dump still names it.

@@ -14,10 +14,12 @@ struct ByteOrderCase {
 
 const ByteOrderCase kWorkedExampleOrders[] = {
     {"HostOrder", 0, &kWorkedExampleLittle},
-    {"ExplicitLittle", TLD::TLD_OPTION_EXPLICIT_ENDIAN | TLD::TLD_OPTION_LITTLE_ENDIAN, &kWorkedExampleLittle},
+    {"ExplicitLittle", TLD::TLD_OPTION_EXPLICIT_ENDIAN | TLD::TLD_OPTION_LITTLE_ENDIAN,
+     &kWorkedExampleLittle},
     {"ExplicitBig", TLD::TLD_OPTION_EXPLICIT_ENDIAN, &kWorkedExampleBig},
     {"LittleWithoutExplicitIsHostOrder", TLD::TLD_OPTION_LITTLE_ENDIAN, &kWorkedExampleLittle},
-    {"OtherBitsIgnored", TLD::TLD_OPTION_EXPLICIT_ENDIAN | TLD::TLD_OPTION_OWN_DATA | TLD::TLD_OPTION_SINGLE_NODE,
+    {"OtherBitsIgnored",
+     TLD::TLD_OPTION_EXPLICIT_ENDIAN | TLD::TLD_OPTION_OWN_DATA | TLD::TLD_OPTION_SINGLE_NODE,
      &kWorkedExampleBig},
 };
 
@@ -57,11 +59,22 @@ const HeaderCase kHeaders[] = {
     {"EmptyNode", [] { return new TLD(0); }, 0, {0x00, 0x00, 0x00}, 3},
     {"ThirtyTwoBytes", [] { return ownedZeros(1, 32); }, 0, {0x00, 0x01, 0x20, 0x00}, 35},
     {"TwoFiftySixBytes", [] { return ownedZeros(1, 256); }, 0, {0x04, 0x01, 0x00, 0x01, 0x00}, 260},
-    {"ThreeHundredLittle", [] { return ownedZeros(7, 300); },
-     TLD::TLD_OPTION_EXPLICIT_ENDIAN | TLD::TLD_OPTION_LITTLE_ENDIAN, {0x04, 0x07, 0x2C, 0x01}, 304},
-    {"ThreeHundredBig", [] { return ownedZeros(7, 300); }, TLD::TLD_OPTION_EXPLICIT_ENDIAN, {0x04, 0x07, 0x01, 0x2C}, 304},
+    {"ThreeHundredLittle",
+     [] { return ownedZeros(7, 300); },
+     TLD::TLD_OPTION_EXPLICIT_ENDIAN | TLD::TLD_OPTION_LITTLE_ENDIAN,
+     {0x04, 0x07, 0x2C, 0x01},
+     304},
+    {"ThreeHundredBig",
+     [] { return ownedZeros(7, 300); },
+     TLD::TLD_OPTION_EXPLICIT_ENDIAN,
+     {0x04, 0x07, 0x01, 0x2C},
+     304},
     {"FourByteTag", [] { return new TLD(0xFFFFFFFF); }, 0, {0xC0, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, 6},
-    {"ThreeByteTagBig", [] { return new TLD(0x010203); }, TLD::TLD_OPTION_EXPLICIT_ENDIAN, {0x80, 0x01, 0x02, 0x03, 0x00}, 5},
+    {"ThreeByteTagBig",
+     [] { return new TLD(0x010203); },
+     TLD::TLD_OPTION_EXPLICIT_ENDIAN,
+     {0x80, 0x01, 0x02, 0x03, 0x00},
+     5},
     // A length without data or list: the body is that many zero bytes, never read from null.
     {"LengthWithoutData",
      [] {
@@ -69,7 +82,9 @@ const HeaderCase kHeaders[] = {
        node->SetLength(5);
        return node;
      },
-     0, {0x00, 0x07, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00}, 8},
+     0,
+     {0x00, 0x07, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00},
+     8},
 };
 
 class HeaderEncodeTest : public testing::TestWithParam<HeaderCase> {};

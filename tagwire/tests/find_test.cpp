@@ -67,7 +67,9 @@ TEST_P(FindTest, FirstMatchInSearchOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FindTest, testing::ValuesIn(kFinds),
-                         [](const testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FindCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 std::vector<const TLD*> targetsOf(const TLD* references) {
   std::vector<const TLD*> targets;
@@ -183,7 +185,9 @@ TEST_P(NumberReadTest, InTheByteOrderRecordedInTheNode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberReadTest, testing::ValuesIn(kNumbers),
-                         [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<NumberCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(NumberReadTest, NodesBuiltFromNumbersReadBack) {
   TLD root(1);

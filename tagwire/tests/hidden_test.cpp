@@ -9,16 +9,24 @@ bool embeddedBitSet(const TLD& node) { return (TLDInternals::control(node) & 0x2
 struct HiddenRoundTripCase {
   const char* name;
   unsigned flags;
-  Bytes hidden;   // the container's data once hidden
-  Bytes encoded;  // the chain's encoding before hiding
+  Bytes hidden;     // the container's data once hidden
+  Bytes encoded;    // the chain's encoding before hiding
   unsigned number;  // tag 1 read back: revealed nodes record the byte order of the headers
 };
 
 const unsigned kBigEndian = TLD::TLD_OPTION_EXPLICIT_ENDIAN;
 
 const HiddenRoundTripCase kRoundTrips[] = {
-    {"HostOrder", 0, {0x00, 0x01, 0x02, 0x34, 0x12, 0x40, 0x02, 0x01, 0x02, 0x68, 0x69}, kWorkedExampleLittle, 0x1234},
-    {"BigEndianHeaders", kBigEndian, {0x00, 0x01, 0x02, 0x34, 0x12, 0x40, 0x01, 0x02, 0x02, 0x68, 0x69}, kWorkedExampleBig, 0x3412},
+    {"HostOrder",
+     0,
+     {0x00, 0x01, 0x02, 0x34, 0x12, 0x40, 0x02, 0x01, 0x02, 0x68, 0x69},
+     kWorkedExampleLittle,
+     0x1234},
+    {"BigEndianHeaders",
+     kBigEndian,
+     {0x00, 0x01, 0x02, 0x34, 0x12, 0x40, 0x01, 0x02, 0x02, 0x68, 0x69},
+     kWorkedExampleBig,
+     0x3412},
 };
 
 class HiddenRoundTripTest : public testing::TestWithParam<HiddenRoundTripCase> {};
@@ -187,8 +195,9 @@ TEST_P(HiddenTagFailureTest, PaddingOfAWideHeaderContainerNeverDecodesAsNodes) {
   // minimal header the list takes 4 bytes, and 3 bytes of padding follow it in the hidden data.
   Bytes input = {0x20, 0x10, 0x07, 0x0C, 0x01, 0x01, 0x00, 0x00, 0x00, 0x07};
   TLD* decoded = nullptr;
-  ASSERT_EQ(TLD::Decode(input.data(), &decoded, static_cast<unsigned>(input.size()), TLD::TLD_OPTION_OWN_DATA),
-            TLD::TLD_ERROR_NONE);
+  ASSERT_EQ(
+      TLD::Decode(input.data(), &decoded, static_cast<unsigned>(input.size()), TLD::TLD_OPTION_OWN_DATA),
+      TLD::TLD_ERROR_NONE);
   std::unique_ptr<TLD> tree(decoded);
   TLD::TLD_ERROR result = TLD::TLD_ERROR_NONE;
   EXPECT_EQ(reported([&] { result = tree->EncodeHiddenTag(0x10, 0); }), TLD::TLD_ERROR_NONE);

@@ -293,8 +293,7 @@ const EqualityCase kEquality[] = {
     {"OtherLength", [] { return new TLD(1, "ab", 1); }, [] { return new TLD(1, "abc", 1); }, 0},
     {"OwnedAndReferenced", [] { return new TLD(1, "ab", 1); }, [] { return new TLD(1, "ab", 0); }, 1},
     {"BothEmpty", [] { return new TLD(3); }, [] { return new TLD(3); }, 1},
-    {"DataAgainstNone",
-     [] { return ownedZeros(1, 2); },
+    {"DataAgainstNone", [] { return ownedZeros(1, 2); },
      [] {
        TLD* node = new TLD(1);
        node->SetLength(2);

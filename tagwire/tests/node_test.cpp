@@ -14,8 +14,8 @@ struct ConstructorCase {
   const char* name;
   TLD* (*make)();
   unsigned length;
-  Bytes data;                 // expected data bytes (empty: no data)
-  const void* referenced;     // data pointer expected when the node refers to caller memory
+  Bytes data;              // expected data bytes (empty: no data)
+  const void* referenced;  // data pointer expected when the node refers to caller memory
   bool owned;
 };
 
@@ -25,7 +25,8 @@ const ConstructorCase kConstructors[] = {
     {"BigNumber", [] { return new TLD(7, 0x100000000ULL, 0); }, 5, {0, 0, 0, 0, 1}, nullptr, true},
     {"TextCopied", [] { return new TLD(1, kAbc, 1); }, 3, {'a', 'b', 'c'}, nullptr, true},
     {"TextReferenced", [] { return new TLD(1, kAbc, 0); }, 3, {'a', 'b', 'c'}, kAbc, false},
-    {"BytesAsString", [] { return new TLD(1, kSource, 0); }, 62, Bytes(kSource, kSource + 62), kSource, false},
+    {"BytesAsString", [] { return new TLD(1, kSource, 0); }, 62, Bytes(kSource, kSource + 62), kSource,
+     false},
     {"LengthCopied", [] { return new TLD(1, 3, kSource, 1); }, 3, {'0', '1', '2'}, nullptr, true},
     {"LengthReferenced", [] { return new TLD(1, 3, kSource, 0); }, 3, {'0', '1', '2'}, kSource, false},
     {"LengthZeroTakesNoData", [] { return new TLD(1, 0, kSource, 1); }, 0, {}, nullptr, false},
@@ -137,8 +138,11 @@ struct SizeCase {
 };
 
 const SizeCase kSizes[] = {
-    {0, 0, 1, 1},          {0xFF, 0xFF, 1, 1},      {0x100, 0x100, 2, 2},
-    {0xFFFF, 0x10000, 2, 3}, {0xFFFFFFFF, 0xFFFFFFFF, 4, 4},
+    {0, 0, 1, 1},
+    {0xFF, 0xFF, 1, 1},
+    {0x100, 0x100, 2, 2},
+    {0xFFFF, 0x10000, 2, 3},
+    {0xFFFFFFFF, 0xFFFFFFFF, 4, 4},
 };
 
 class SizeTest : public testing::TestWithParam<SizeCase> {};
@@ -159,9 +163,9 @@ TEST_P(SizeTest, TagAndLengthSettersKeepTheControlFields) {
 INSTANTIATE_TEST_SUITE_P(Cases, SizeTest, testing::ValuesIn(kSizes));
 
 TEST(SizeTest, ChainLengthSumsEveryNode) {
-  TLD head(1, 0x1234u);           // 3 + 2
-  head.AddPeer(*new TLD(0x100));  // 4 + 0
-  head.AddPeer(*ownedZeros(2, 300));            // 1 + 1 + 2 + 300
+  TLD head(1, 0x1234u);               // 3 + 2
+  head.AddPeer(*new TLD(0x100));      // 4 + 0
+  head.AddPeer(*ownedZeros(2, 300));  // 1 + 1 + 2 + 300
   EXPECT_EQ(head.GetTLDAndPeerLength(), 5u + 4u + 304u);
   EXPECT_EQ(head.GetPeer()->GetTLDAndPeerLength(), 308u);
 }
@@ -251,8 +255,9 @@ TEST_P(NodeFailureTest, ControlFieldOutOfRangeChangesNothing) {
   for (unsigned set : {0u, 1u}) {
     unsigned char control = 0x5A;
     unsigned char value = 3;
-    EXPECT_EQ(reported([&] { TLDInternals::controlAdmin(static_cast<TLD::TLD_CONTROL>(5), control, value, set); }),
-              throwing() ? TLD::TLD_ERROR_OUT_OF_RANGE : TLD::TLD_ERROR_NONE);
+    EXPECT_EQ(
+        reported([&] { TLDInternals::controlAdmin(static_cast<TLD::TLD_CONTROL>(5), control, value, set); }),
+        throwing() ? TLD::TLD_ERROR_OUT_OF_RANGE : TLD::TLD_ERROR_NONE);
     EXPECT_EQ(control, 0x5A);
     EXPECT_EQ(value, set == 0 ? 0 : 3);
   }

@@ -17,7 +17,8 @@ std::unique_ptr<TLD> treeFor(unsigned seed, unsigned round) {
   auto root = std::make_unique<TLD>(seed);
   for (unsigned group = 0; group < 8; ++group) {
     TLD* container = new TLD(0x100 + group);
-    for (unsigned item = 0; item < 6; ++item) container->AddEmbedded(*new TLD(item + 1, seed * 1000003u + round * 97u + group * 7u + item), 1);
+    for (unsigned item = 0; item < 6; ++item)
+      container->AddEmbedded(*new TLD(item + 1, seed * 1000003u + round * 97u + group * 7u + item), 1);
     TLD* hidden = new TLD(0x77);
     hidden->AddEmbedded(*new TLD(0x78, "hidden text", 1), 1);
     container->AddEmbedded(*hidden, 1);

@@ -22,8 +22,8 @@ void closeIfOpen(int& fd) {
 
 // In the child, between fork and exec: only async-signal-safe calls, then exec.
 // A failed exec writes its errno to `report`, which closes unwritten on a successful exec.
-[[noreturn]] void execChild(const std::vector<std::string>& command, const RunOptions& options,
-                            int in, int out, int err, int report) {
+[[noreturn]] void execChild(const std::vector<std::string>& command, const RunOptions& options, int in,
+                            int out, int err, int report) {
   ::dup2(in, STDIN_FILENO);
   ::dup2(out, STDOUT_FILENO);
   ::dup2(err, STDERR_FILENO);
@@ -69,8 +69,10 @@ RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& opt
   std::vector<std::pair<std::string, std::string>> saved;
   std::vector<std::string> savedUnset;
   auto remember = [&](const std::string& name) {
-    if (const char* old = std::getenv(name.c_str())) saved.emplace_back(name, old);
-    else savedUnset.push_back(name);
+    if (const char* old = std::getenv(name.c_str()))
+      saved.emplace_back(name, old);
+    else
+      savedUnset.push_back(name);
   };
   for (const auto& [name, value] : options.setEnvironment) {
     remember(name);
@@ -117,8 +119,8 @@ RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& opt
     for (nfds_t i = 0; i < n; ++i) {
       if (fds[i].revents == 0) continue;
       if (fds[i].fd == in) {
-        const ssize_t w = ::write(in, options.standardInput.data() + written,
-                                  options.standardInput.size() - written);
+        const ssize_t w =
+            ::write(in, options.standardInput.data() + written, options.standardInput.size() - written);
         if (w > 0) written += static_cast<std::size_t>(w);
         if (w < 0 && errno != EAGAIN && errno != EINTR) closeIfOpen(in);
         if (written == options.standardInput.size()) closeIfOpen(in);
@@ -127,7 +129,8 @@ RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& opt
       char buffer[65536];
       const ssize_t r = ::read(fds[i].fd, buffer, sizeof buffer);
       if (r > 0) {
-        (fds[i].fd == out ? result.standardOutput : result.standardError).append(buffer, static_cast<std::size_t>(r));
+        (fds[i].fd == out ? result.standardOutput : result.standardError)
+            .append(buffer, static_cast<std::size_t>(r));
       } else if (r == 0 || (errno != EINTR && errno != EAGAIN)) {
         closeIfOpen(fds[i].fd == out ? out : err);
       }

@@ -18,8 +18,9 @@ TEST(CaseNameTest, SpellsPunctuationAndBytesOut) {
 }
 
 TEST(CaseNameTest, OnlyLettersDigitsAndUnderscoresAndDistinctForDistinctTexts) {
-  const char* texts[] = {"-s", "-s   ", "-s\t/opt/agent.exe", " -s /opt/agent.exe", "\"/opt/agent.exe\"",
-                         "per%cent.exe", "per%%n.exe", "dollar${PATH}.exe", "utf8-\xc3\xa9.exe", "-\xe3"};
+  const char* texts[] = {
+      "-s",           "-s   ",      "-s\t/opt/agent.exe", " -s /opt/agent.exe", "\"/opt/agent.exe\"",
+      "per%cent.exe", "per%%n.exe", "dollar${PATH}.exe",  "utf8-\xc3\xa9.exe",  "-\xe3"};
   std::set<std::string> names;
   for (const char* text : texts) {
     const std::string name = suite_test::caseName(text);

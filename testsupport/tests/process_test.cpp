@@ -30,7 +30,8 @@ TEST(TestSupportProcess, UnsetsVariablesAndReportsSignalsAndMissingPrograms) {
   ::setenv("SUITE_PROBE_GONE", "1", 1);
   RunOptions options;
   options.unsetEnvironment = {"SUITE_PROBE_GONE"};
-  EXPECT_EQ(runProgram({"sh", "-c", "echo \"${SUITE_PROBE_GONE-unset}\""}, options).standardOutput, "unset\n");
+  EXPECT_EQ(runProgram({"sh", "-c", "echo \"${SUITE_PROBE_GONE-unset}\""}, options).standardOutput,
+            "unset\n");
   EXPECT_STREQ(std::getenv("SUITE_PROBE_GONE"), "1");
   ::unsetenv("SUITE_PROBE_GONE");
 

@@ -21,5 +21,6 @@ using VNTNameList = VNTValSlist<VNTString>;
 using VNTNameListPtr = VNTSmrPtr<VNTValSlist<VNTString>>;
 
 extern template class PARCELKIT_API VNTSmrPtr<VNTValSlist<VNTString>>;
-extern template PARCELKIT_API VNTSmrPtr<mantle::log::ILogDestination>::VNTSmrPtr(mantle::log::ILogDestination*);
+extern template PARCELKIT_API VNTSmrPtr<mantle::log::ILogDestination>::VNTSmrPtr(
+    mantle::log::ILogDestination*);
 extern template PARCELKIT_API VNTSmrPtr<VNTCriticalSection>::VNTSmrPtr(VNTCriticalSection*);

@@ -53,8 +53,8 @@ class ConfinedFolder {
 
  private:
   int root_ = -1;
-  int current_ = -1;          // the folder entered last, or -1 for the root
-  std::string currentPath_;   // its relative path
+  int current_ = -1;         // the folder entered last, or -1 for the root
+  std::string currentPath_;  // its relative path
 };
 
 }  // namespace platform

@@ -67,8 +67,8 @@ class File {
   // link is followed; a file this process may not write fails with
   // kErrorAccessDenied and keeps its bytes. On failure `*this` stays closed.
   // Opening never waits on a FIFO or device that has no writer or data yet.
-  Win32Error open(const std::string& path, FileAccess access, FileShare share,
-                  FileDisposition disposition, FileLinks links = FileLinks::follow);
+  Win32Error open(const std::string& path, FileAccess access, FileShare share, FileDisposition disposition,
+                  FileLinks links = FileLinks::follow);
 
   bool isOpen() const noexcept { return handle_ != kNoHandle; }
 

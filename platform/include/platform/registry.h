@@ -67,14 +67,12 @@ class RegistryKey {
   // `type` and `size` may be null when not wanted (`size` only without `data`).
   // A missing value gives kErrorFileNotFound; a key opened for writing only
   // gives kErrorAccessDenied.
-  Win32Error queryValue(const std::string& name, std::uint32_t* type, void* data,
-                        std::uint32_t* size) const;
+  Win32Error queryValue(const std::string& name, std::uint32_t* type, void* data, std::uint32_t* size) const;
 
   // Writes a value, replacing any value of that name whatever its type. An
   // empty name is the key's default value. A key opened for reading only gives
   // kErrorAccessDenied.
-  Win32Error setValue(const std::string& name, std::uint32_t type, const void* data,
-                      std::uint32_t size);
+  Win32Error setValue(const std::string& name, std::uint32_t type, const void* data, std::uint32_t size);
 
   bool isOpen() const noexcept { return !folder_.empty(); }
   void close() noexcept { folder_.clear(); }

@@ -24,8 +24,8 @@
 // A unit is created whole or not at all, and an existing unit is never
 // replaced. A creation stopped at any point (the process killed) leaves
 // nothing, an enabling link to a unit that is not there yet (which the next
-// creation keeps), or the whole service; no temporary file survives it. When the default folder is in use and systemd runs the host, the
-// manager asks systemd to reload its units after creating one.
+// creation keeps), or the whole service; no temporary file survives it. When the default folder is in use and
+// systemd runs the host, the manager asks systemd to reload its units after creating one.
 //
 // Every operation returns kErrorSuccess (0) or a Win32 error number, and sets
 // the thread's last error to the same value.
@@ -86,13 +86,13 @@ constexpr const char kAutoStartWantsDirectory[] = "multi-user.target.wants";
 // What createService registers. No load-order group, tag, dependencies,
 // account or password: services run as the local system account.
 struct ServiceConfig {
-  std::string serviceName;   // letters, digits and ":_.-"; the unit's file name
-  std::string displayName;   // the unit's description; empty means the service name
+  std::string serviceName;  // letters, digits and ":_.-"; the unit's file name
+  std::string displayName;  // the unit's description; empty means the service name
   std::uint32_t desiredAccess = SERVICE_ALL_ACCESS;
   std::uint32_t serviceType = SERVICE_WIN32_OWN_PROCESS;
   std::uint32_t startType = SERVICE_DEMAND_START;
   std::uint32_t errorControl = SERVICE_ERROR_NORMAL;
-  std::string binaryPath;    // absolute; run as given
+  std::string binaryPath;  // absolute; run as given
 };
 
 // The unit folder now in use: VANTORA_UNIT_DIR when set and not empty, else

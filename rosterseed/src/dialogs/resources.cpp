@@ -10,22 +10,26 @@
 
 namespace {
 
-#define STRING_ENTRY(id, text) {id, text, sizeof(text) - 1}
+#define STRING_ENTRY(id, text) \
+  { id, text, sizeof(text) - 1 }
 
 const StringResource kStrings[] = {
     STRING_ENTRY(IDS_FILENAME_EMPTY, "The filename field is empty"),
     STRING_ENTRY(IDS_USER_NAME_EMPTY, "The user name field is empty"),
     STRING_ENTRY(IDS_SYSTEM_NAME_EMPTY, "The system name field is empty"),
-    STRING_ENTRY(IDS_ENTRY_ERRORS_HEAD, "The following errors occured creating the configuration file: \r\n\r\n"),
+    STRING_ENTRY(IDS_ENTRY_ERRORS_HEAD,
+                 "The following errors occured creating the configuration file: \r\n\r\n"),
     STRING_ENTRY(IDS_ENTRY_FORMAT, "%s@%s"),
     STRING_ENTRY(IDS_USER_LINE_START, "user "),
     STRING_ENTRY(IDS_OPEN_ERROR, "An error occured opening file: %s"),
     STRING_ENTRY(IDS_CREATION_SUCCEEDED, "The creation of the configuration file succeeded."),
-    STRING_ENTRY(IDS_DEFAULT_BLOCK, "halcDescr \r\nhalcContact \r\npoll 60\r\nbaud 9600\r\neventlog 2048\r\n"),
+    STRING_ENTRY(IDS_DEFAULT_BLOCK,
+                 "halcDescr \r\nhalcContact \r\npoll 60\r\nbaud 9600\r\neventlog 2048\r\n"),
     STRING_ENTRY(IDS_AGENT_KEY, "SOFTWARE\\Veltrix\\Agent\\1.0"),
     STRING_ENTRY(IDS_CONFIG_PATH_VALUE, "ConfigPath"),
     STRING_ENTRY(IDS_COULD_NOT_OPEN, "Could not open %s for reading.  \r\nDo you wish to continue?"),
-    STRING_ENTRY(IDS_OVERWRITE_QUESTION, "You are about to overwrite an existing file.\r\nDo you wish to continue?"),
+    STRING_ENTRY(IDS_OVERWRITE_QUESTION,
+                 "You are about to overwrite an existing file.\r\nDo you wish to continue?"),
     STRING_ENTRY(IDS_FILE_DOES_NOT_EXIST, "The %s file does not exist.  "),
 };
 

@@ -6,7 +6,7 @@
 CRosterSeedApp::CRosterSeedApp() { RegisterRosterSeedResources(); }
 
 BEGIN_MESSAGE_MAP(CRosterSeedApp, CWinApp)
-  ON_COMMAND(ID_HELP, CWinApp::OnHelp)
+ON_COMMAND(ID_HELP, CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
 BOOL CRosterSeedApp::InitInstance() {

@@ -39,6 +39,7 @@ void CRosterSeedDlg::OnOK() {
 
 CString CRosterSeedDlg::GetUserEntry() const {
   CString entry;
-  if (!m_userName.IsEmpty() && !m_systemName.IsEmpty()) entry.Format(IDS_ENTRY_FORMAT, m_userName, m_systemName);
+  if (!m_userName.IsEmpty() && !m_systemName.IsEmpty())
+    entry.Format(IDS_ENTRY_FORMAT, m_userName, m_systemName);
   return entry;
 }

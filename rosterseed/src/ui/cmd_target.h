@@ -37,20 +37,20 @@ class CCmdTarget {
  protected:                   \
   const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                  \
-  const AFX_MSGMAP* theClass::GetMessageMap() const {           \
-    using ThisClass = theClass;                                 \
-    using TheBaseClass = baseClass;                             \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)        \
+  const AFX_MSGMAP* theClass::GetMessageMap() const { \
+    using ThisClass = theClass;                       \
+    using TheBaseClass = baseClass;                   \
     static const AFX_MSGMAP_ENTRY entries[] = {
-#define END_MESSAGE_MAP()                                       \
-      {0, 0, 0, nullptr, nullptr}};                          \
-    static const AFX_MSGMAP map{this->TheBaseClass::GetMessageMap(), entries}; \
-    return &map;                                                \
+#define END_MESSAGE_MAP()                                                    \
+  { 0, 0, 0, nullptr, nullptr }                                              \
+  }                                                                          \
+  ;                                                                          \
+  static const AFX_MSGMAP map{this->TheBaseClass::GetMessageMap(), entries}; \
+  return &map;                                                               \
   }
 
-#define ON_COMMAND(id, fn) \
-  {WM_COMMAND, BN_CLICKED, (id), static_cast<AFX_PMSG>(&ThisClass::fn), nullptr},
+#define ON_COMMAND(id, fn) {WM_COMMAND, BN_CLICKED, (id), static_cast<AFX_PMSG>(&ThisClass::fn), nullptr},
 #define ON_BN_CLICKED(id, fn) ON_COMMAND(id, fn)
 #define ON_WM_CLOSE() {WM_CLOSE, 0, 0, static_cast<AFX_PMSG>(&ThisClass::OnClose), nullptr},
-#define ON_WM_HELPINFO() \
-  {WM_HELP, 0, 0, nullptr, static_cast<AFX_PMSG_HELPINFO>(&ThisClass::OnHelpInfo)},
+#define ON_WM_HELPINFO() {WM_HELP, 0, 0, nullptr, static_cast<AFX_PMSG_HELPINFO>(&ThisClass::OnHelpInfo)},

@@ -13,7 +13,8 @@ std::map<UINT, std::string>& table() {
 
 void AfxSetStringResources(const StringResource* entries, std::size_t count) {
   table().clear();
-  for (std::size_t i = 0; i < count; ++i) table()[entries[i].id] = std::string(entries[i].text, entries[i].length);
+  for (std::size_t i = 0; i < count; ++i)
+    table()[entries[i].id] = std::string(entries[i].text, entries[i].length);
 }
 
 const std::string* AfxFindStringResource(UINT id) {

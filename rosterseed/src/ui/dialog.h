@@ -64,6 +64,6 @@ class CDialog : public CWnd {
   std::vector<std::unique_ptr<ControlState>> m_controls;
   bool m_ended = false;
   int m_result = 0;
-  ControlState m_frame;  // the dialog's own window
+  ControlState m_frame;                                    // the dialog's own window
   mutable std::map<int, std::unique_ptr<CWnd>> m_handles;  // made by GetDlgItem
 };

@@ -9,9 +9,10 @@ DialogHost* gHost = nullptr;
 void AfxSetDialogHost(DialogHost* host) {
   gHost = host;
   if (host) {
-    platform::setMessageBoxPresenter([host](const std::string& text, const std::string& caption, unsigned flags) {
-      return host->MessageBox(text, caption, flags);
-    });
+    platform::setMessageBoxPresenter(
+        [host](const std::string& text, const std::string& caption, unsigned flags) {
+          return host->MessageBox(text, caption, flags);
+        });
   } else {
     platform::setMessageBoxPresenter({});
   }

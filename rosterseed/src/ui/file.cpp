@@ -30,7 +30,8 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
   if (openFlags & modeCreate) {
     // Create-or-truncate empties an existing file in place, so it keeps its
     // mode, owner and links, and a file that may not be written is refused.
-    disposition = (openFlags & modeNoTruncate) ? FileDisposition::openAlways : FileDisposition::createOrTruncate;
+    disposition =
+        (openFlags & modeNoTruncate) ? FileDisposition::openAlways : FileDisposition::createOrTruncate;
   }
 
   platform::Win32Error e = m_file.open(m_strFileName, access, share, disposition);
@@ -71,6 +72,6 @@ void CFile::Close() {
 }
 
 void CFile::ThrowOsError(platform::Win32Error error) const {
-  AfxThrowFileException(CFileException::OsErrorToException(static_cast<long>(error)), static_cast<long>(error),
-                        m_strFileName);
+  AfxThrowFileException(CFileException::OsErrorToException(static_cast<long>(error)),
+                        static_cast<long>(error), m_strFileName);
 }

@@ -170,7 +170,8 @@ class DialogForm {
       case ControlKind::label: co = newtLabel(c->x, c->y, caption.c_str()); break;
       case ControlKind::groupBox: {
         std::string line = "-- " + caption + " ";
-        if (static_cast<int>(line.size()) < c->width) line.append(static_cast<std::size_t>(c->width) - line.size(), '-');
+        if (static_cast<int>(line.size()) < c->width)
+          line.append(static_cast<std::size_t>(c->width) - line.size(), '-');
         co = newtLabel(c->x, c->y, line.c_str());
         break;
       }
@@ -220,7 +221,8 @@ class DialogForm {
           if (m_shownItems[co] != c->items) {
             newtListboxClear(co);
             for (std::size_t i = 0; i < c->items.size(); ++i) {
-              newtListboxAppendEntry(co, c->items[i].c_str(), reinterpret_cast<void*>(static_cast<std::intptr_t>(i + 1)));
+              newtListboxAppendEntry(co, c->items[i].c_str(),
+                                     reinterpret_cast<void*>(static_cast<std::intptr_t>(i + 1)));
             }
             m_shownItems[co] = c->items;
           }
@@ -229,7 +231,8 @@ class DialogForm {
         }
         default: break;
       }
-      if (c->kind != ControlKind::label && c->kind != ControlKind::groupBox) newtComponentTakesFocus(co, c->enabled);
+      if (c->kind != ControlKind::label && c->kind != ControlKind::groupBox)
+        newtComponentTakesFocus(co, c->enabled);
     }
   }
 
@@ -242,7 +245,9 @@ class DialogForm {
         const char* value = newtEntryGetValue(co);
         c->text = value ? value : "";
       } else if (c->kind == ControlKind::listView) {
-        c->selected = c->items.empty() ? -1 : static_cast<int>(reinterpret_cast<std::intptr_t>(newtListboxGetCurrent(co))) - 1;
+        c->selected = c->items.empty()
+                          ? -1
+                          : static_cast<int>(reinterpret_cast<std::intptr_t>(newtListboxGetCurrent(co))) - 1;
       }
     }
   }
@@ -263,7 +268,8 @@ struct BoxButton {
 std::vector<BoxButton> boxButtons(unsigned flags) {
   switch (flags & platform::MB_TYPEMASK) {
     case platform::MB_OKCANCEL: return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
-    case platform::MB_ABORTRETRYIGNORE: return {{"Abort", platform::IDABORT}, {"Retry", platform::IDRETRY}, {"Ignore", platform::IDIGNORE}};
+    case platform::MB_ABORTRETRYIGNORE:
+      return {{"Abort", platform::IDABORT}, {"Retry", platform::IDRETRY}, {"Ignore", platform::IDIGNORE}};
     case platform::MB_YESNOCANCEL: return {{"Yes", IDYES}, {"No", IDNO}, {"Cancel", IDCANCEL}};
     case platform::MB_YESNO: return {{"Yes", IDYES}, {"No", IDNO}};
     case platform::MB_RETRYCANCEL: return {{"Retry", platform::IDRETRY}, {"Cancel", IDCANCEL}};
@@ -285,7 +291,8 @@ int escapeAnswer(unsigned flags) {
 std::vector<std::string> folderEntries(const std::string& folder) {
   std::vector<std::string> names{".."};
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
     std::string name = it->path().filename().string();
     std::error_code typeError;
     if (it->is_directory(typeError)) name += '/';
@@ -404,7 +411,8 @@ std::string NewtHost::ChooseFile(const FileChooserRequest& request) {
     newtListboxSetWidth(list, 61);
     const std::vector<std::string> names = folderEntries(folder);
     for (std::size_t i = 0; i < names.size(); ++i) {
-      newtListboxAppendEntry(list, names[i].c_str(), reinterpret_cast<void*>(static_cast<std::intptr_t>(i + 1)));
+      newtListboxAppendEntry(list, names[i].c_str(),
+                             reinterpret_cast<void*>(static_cast<std::intptr_t>(i + 1)));
     }
     newtComponent ok = newtCompactButton(18, 14, "OK");
     newtComponent cancel = newtCompactButton(36, 14, "Cancel");

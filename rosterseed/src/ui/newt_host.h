@@ -11,7 +11,7 @@ class NewtHost : public DialogHost {
   // Whether standard input and output are a terminal that newt can drive.
   static bool TerminalAvailable();
 
-  NewtHost();  // takes over the terminal; std::runtime_error when it cannot
+  NewtHost();            // takes over the terminal; std::runtime_error when it cannot
   ~NewtHost() override;  // gives the terminal back
   NewtHost(const NewtHost&) = delete;
   NewtHost& operator=(const NewtHost&) = delete;

@@ -65,7 +65,7 @@ void CWinApp::WinHelp(DWORD data, UINT) {
 void CWinApp::OnHelp() { WinHelp(0, HELP_CONTEXT); }
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
-  ON_COMMAND(ID_HELP, OnHelp)
+ON_COMMAND(ID_HELP, OnHelp)
 END_MESSAGE_MAP()
 
 CWinApp* AfxGetApp() { return gApp; }

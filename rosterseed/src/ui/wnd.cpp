@@ -45,7 +45,8 @@ void CButton::SetCheck(UINT check) { state()->checked = check == BST_CHECKED; }
 int CListCtrl::InsertColumn(int column, const char* heading, int format, int width) {
   auto& columns = state()->columns;
   if (column < 0) return -1;
-  std::size_t at = static_cast<std::size_t>(column) < columns.size() ? static_cast<std::size_t>(column) : columns.size();
+  std::size_t at =
+      static_cast<std::size_t>(column) < columns.size() ? static_cast<std::size_t>(column) : columns.size();
   ListColumn c;
   c.heading = heading ? heading : "";
   c.format = format;

@@ -94,5 +94,4 @@ const char* rtb_error_text(const char* name, int code) {
   }
   return nullptr;
 }
-
 }

@@ -106,7 +106,8 @@ VNTString& VNTString::trim(const char* set) {
 VNTString VNTString::itoa(long value, int base) {
   if (base < 2 || base > 36) base = 10;
   // Work on the magnitude as unsigned so that the most negative value is exact.
-  unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  unsigned long magnitude =
+      value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
   std::string digits;
   do {
     digits += "0123456789abcdefghijklmnopqrstuvwxyz"[magnitude % static_cast<unsigned long>(base)];

@@ -28,13 +28,13 @@
 #include <iosfwd>
 
 #if defined(_WIN32)
-#  if defined(TAGWIRE_BUILDING)
-#    define TAGWIRE_API __declspec(dllexport)
-#  else
-#    define TAGWIRE_API __declspec(dllimport)
-#  endif
+#if defined(TAGWIRE_BUILDING)
+#define TAGWIRE_API __declspec(dllexport)
 #else
-#  define TAGWIRE_API __attribute__((visibility("default")))
+#define TAGWIRE_API __declspec(dllimport)
+#endif
+#else
+#define TAGWIRE_API __attribute__((visibility("default")))
 #endif
 
 class TAGWIRE_API TLD {
@@ -42,15 +42,15 @@ class TAGWIRE_API TLD {
   // Option bits. The same values serve as global options, per-node options and the flags of
   // the codec, search and read operations.
   enum TLD_OPTIONS {
-    TLD_OPTION_REPORT_MISSING = 0x001,   // typed reads report a missing tag as TLD_ERROR_NOT_FOUND
-    TLD_OPTION_OWN_DATA = 0x002,         // node: owns its data; Decode: decoded nodes copy their data
-    TLD_OPTION_THROW = 0x004,            // global: _throw throws
-    TLD_OPTION_LITTLE_ENDIAN = 0x008,    // node: number in the data is little-endian; codec: see below
-    TLD_OPTION_PERMANENT = 0x010,        // global: always set
-    TLD_OPTION_SINGLE_NODE = 0x020,      // Decode: only the first node, its body kept as data
-    TLD_OPTION_NO_EMBEDDED = 0x100,      // searches do not descend into embedded lists
-    TLD_OPTION_NO_PEERS = 0x200,         // searches do not walk on along the start node's chain
-    TLD_OPTION_EXPLICIT_ENDIAN = 0x400   // codec: header byte order from TLD_OPTION_LITTLE_ENDIAN
+    TLD_OPTION_REPORT_MISSING = 0x001,  // typed reads report a missing tag as TLD_ERROR_NOT_FOUND
+    TLD_OPTION_OWN_DATA = 0x002,        // node: owns its data; Decode: decoded nodes copy their data
+    TLD_OPTION_THROW = 0x004,           // global: _throw throws
+    TLD_OPTION_LITTLE_ENDIAN = 0x008,   // node: number in the data is little-endian; codec: see below
+    TLD_OPTION_PERMANENT = 0x010,       // global: always set
+    TLD_OPTION_SINGLE_NODE = 0x020,     // Decode: only the first node, its body kept as data
+    TLD_OPTION_NO_EMBEDDED = 0x100,     // searches do not descend into embedded lists
+    TLD_OPTION_NO_PEERS = 0x200,        // searches do not walk on along the start node's chain
+    TLD_OPTION_EXPLICIT_ENDIAN = 0x400  // codec: header byte order from TLD_OPTION_LITTLE_ENDIAN
   };
 
   // Error values; also the type of the thrown exception object.

@@ -28,7 +28,8 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
 // The names in `folder`, without "." and "..".
 inline std::set<std::string> folderEntries(const std::filesystem::path& folder) {
   std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.insert(e.path().filename().string());
   return names;
 }
 

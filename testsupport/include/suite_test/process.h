@@ -23,16 +23,16 @@ namespace suite_test {
 struct RunOptions {
   std::vector<std::pair<std::string, std::string>> setEnvironment;  // name, value
   std::vector<std::string> unsetEnvironment;
-  std::string standardInput;            // written to the program, then closed
-  std::uint64_t fileSizeLimit = 0;      // 0: none; the signal such a limit may raise keeps its default
-  std::vector<std::string> wrapper;     // a command placed before the program
-  std::string workingDirectory;         // empty: the test's own
+  std::string standardInput;         // written to the program, then closed
+  std::uint64_t fileSizeLimit = 0;   // 0: none; the signal such a limit may raise keeps its default
+  std::vector<std::string> wrapper;  // a command placed before the program
+  std::string workingDirectory;      // empty: the test's own
 };
 
 struct RunResult {
-  bool started = false;     // false when the program could not be started at all
-  int exitStatus = -1;      // the status as the parent sees it; -1 when a signal ended it
-  int signal = 0;           // the signal that ended it, 0 otherwise
+  bool started = false;  // false when the program could not be started at all
+  int exitStatus = -1;   // the status as the parent sees it; -1 when a signal ended it
+  int signal = 0;        // the signal that ended it, 0 otherwise
   std::string standardOutput;
   std::string standardError;
 };

@@ -9,5 +9,4 @@ int rtb_si_atomic_increment(int* counter);
 // Subtracts 1 from *counter atomically and returns the new value: 0 exactly
 // when this call brought the count to zero.
 int rtb_si_atomic_decrement(int* counter);
-
 }

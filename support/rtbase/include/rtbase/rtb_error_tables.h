@@ -26,5 +26,4 @@ const char* rtb_error_tables_initialized(void);
 // The text of `code` in the named table ("WIN", "RTLD", ...), or null when the
 // table is not set up or has no text for the code.
 const char* rtb_error_text(const char* table, int code);
-
 }

@@ -11,7 +11,6 @@ int rtb_si_init_only_multithreaded(void);
 // Stops the process at once after writing "rtbase panic at FILE:LINE" to
 // standard error. Never returns.
 [[noreturn]] void rtb_si_panic_internal(const char* file, int line);
-
 }
 
 // The check that a multithreaded library runs at load: a runtime set up for
