@@ -76,18 +76,6 @@ Win32Error removeForReplace(const std::string& path) {
 
 }  // namespace
 
-File::~File() { close(); }
-
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, kNoHandle)) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, kNoHandle);
-  }
-  return *this;
-}
-
 Win32Error File::open(const std::string& path, FileAccess access, FileShare share,
                       FileDisposition disposition, FileLinks links) {
   close();

@@ -78,18 +78,6 @@ constexpr std::size_t kLargestPiece = 1u << 30;  // one ReadFile or WriteFile mo
 
 }  // namespace
 
-File::~File() { close(); }
-
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, kNoHandle)) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, kNoHandle);
-  }
-  return *this;
-}
-
 Win32Error File::open(const std::string& path, FileAccess access, FileShare share,
                       FileDisposition disposition, FileLinks links) {
   close();
