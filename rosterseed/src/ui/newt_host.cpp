@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/message_box.h"
+#include "platform/terminal_modes.h"
 #include "ui/dialog.h"
-#include "ui/terminal_guard.h"
 
 namespace {
 
@@ -310,12 +310,12 @@ bool NewtHost::TerminalAvailable() {
 }
 
 NewtHost::NewtHost() {
-  terminal_guard::Record();
+  platform::recordTerminalModes();
   if (newtInit() != 0) {
-    terminal_guard::Restore();
+    platform::restoreTerminalModes();
     throw std::runtime_error("the terminal cannot be driven");
   }
-  terminal_guard::Install();
+  platform::restoreTerminalModesOnSignals();
   newtCls();
   newtPushHelpLine("  <Tab> next control  <Enter>/<Space> press  <Esc> cancel");
 }
@@ -323,7 +323,7 @@ NewtHost::NewtHost() {
 NewtHost::~NewtHost() {
   newtPopHelpLine();
   newtFinished();
-  terminal_guard::Restore();
+  platform::restoreTerminalModes();
 }
 
 void NewtHost::RunModal(CDialog& dialog) {

@@ -1,10 +1,11 @@
-#include "ui/terminal_guard.h"
-
+// Terminal modes given back on signals, on POSIX: termios recorded, restored by handlers.
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
-namespace terminal_guard {
+#include "platform/terminal_modes.h"
+
+namespace platform {
 namespace {
 
 termios g_recorded;
@@ -19,7 +20,7 @@ constexpr int kMaxSignal = 65;
 struct sigaction g_previous[kMaxSignal];
 
 void onEndingSignal(int sig) {
-  Restore();
+  restoreTerminalModes();
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
@@ -29,7 +30,7 @@ void onEndingSignal(int sig) {
 }
 
 void onFaultSignal(int sig) {
-  Restore();
+  restoreTerminalModes();
   // The faulting instruction runs again and meets the earlier action.
   sigaction(sig, &g_previous[sig], nullptr);
 }
@@ -45,19 +46,19 @@ void install(int sig, void (*handler)(int)) {
 
 }  // namespace
 
-void Record() {
+void recordTerminalModes() {
   if (tcgetattr(STDIN_FILENO, &g_recorded) == 0) g_haveRecorded = 1;
 }
 
-void Install() {
+void restoreTerminalModesOnSignals() {
   for (int sig : kEndingSignals) install(sig, onEndingSignal);
   for (int sig : kFaultSignals) install(sig, onFaultSignal);
 }
 
-void Restore() {
+void restoreTerminalModes() {
   if (!g_haveRecorded) return;
   // tcsetattr is async-signal-safe; a terminal already hung up just refuses.
   tcsetattr(STDIN_FILENO, TCSANOW, &g_recorded);
 }
 
-}  // namespace terminal_guard
+}  // namespace platform
