@@ -92,51 +92,32 @@ void PrintTo(const DeliveredCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<std::string> kNoValues(5, "");
 
+// One case a line: the table stays as written.
+// clang-format off
 const DeliveredCase kDelivered[] = {
-    {"WorkedExample",
-     Form::Colon,
-     {"-f", "192.0.2.20", "-h", "hostA", "-d", "disk12", "-n", "417", "-e", "Disk failed", "-s", "array7",
-      "-t", "Fault"},
-     "vidava",
-     "192.0.2.20",
-     "6",
+    {"WorkedExample", Form::Colon,
+     {"-f", "192.0.2.20", "-h", "hostA", "-d", "disk12", "-n", "417", "-e", "Disk failed", "-s",
+      "array7", "-t", "Fault"},
+     "vidava", "192.0.2.20", "6",
      {"hostA", "disk12", "417", "Disk failed", "array7"}},
     {"OnlyDestination", Form::Colon, {}, "vidava", kLocalHost, "2", kNoValues},
     {"SlashPort", Form::Slash, {"-t", "Warning"}, "vidava", kLocalHost, "4", kNoValues},
     {"HostNameWithPort", Form::Name, {"-t", "ERROR"}, "vidava", kLocalHost, "5", kNoValues},
     {"EmptyCommunity", Form::Colon, {"-c", ""}, "", kLocalHost, "2", kNoValues},
     {"InfoSeverity", Form::Colon, {"-t", "info"}, "vidava", kLocalHost, "3", kNoValues},
-    {"RepeatedOption",
-     Form::Colon,
-     {"-h", "first", "-c", "one", "-h", "second", "-c", "two"},
-     "two",
-     kLocalHost,
-     "2",
-     {"second", "", "", "", ""}},
+    {"RepeatedOption", Form::Colon, {"-h", "first", "-c", "one", "-h", "second", "-c", "two"},
+     "two", kLocalHost, "2", {"second", "", "", "", ""}},
     {"DashValue", Form::Colon, {"-e", "-d"}, "vidava", kLocalHost, "2", {"", "", "", "-d", ""}},
-    {"LoneTrailingOption",
-     Form::Colon,
-     {"-n", "417", "-t"},
-     "vidava",
-     kLocalHost,
-     "2",
+    {"LoneTrailingOption", Form::Colon, {"-n", "417", "-t"}, "vidava", kLocalHost, "2",
      {"", "", "417", "", ""}},
-    {"MalformedTrailingOption",
-     Form::Colon,
-     {"-s", "array7", "--"},
-     "vidava",
-     kLocalHost,
-     "2",
+    {"MalformedTrailingOption", Form::Colon, {"-s", "array7", "--"}, "vidava", kLocalHost, "2",
      {"", "", "", "", "array7"}},
     // (snmptrapd itself refuses communities longer than 256 octets.)
-    {"OverLongCopiedValues",
-     Form::Colon,
-     {"-h", std::string(1500, 'h'), "-n", std::string(700, 'n')},
-     "vidava",
-     kLocalHost,
-     "2",
+    {"OverLongCopiedValues", Form::Colon,
+     {"-h", std::string(1500, 'h'), "-n", std::string(700, 'n')}, "vidava", kLocalHost, "2",
      {std::string(1023, 'h'), "", std::string(511, 'n'), "", ""}},
 };
+// clang-format on
 
 class DeliveredTrapTest : public testing::TestWithParam<DeliveredCase> {};
 
@@ -195,6 +176,8 @@ struct RefusedCase {
 
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
+// One case a line: the table stays as written.
+// clang-format off
 const RefusedCase kRefused[] = {
     {"UpperCaseOption", {"-C", "public"}, usage(), 255},
     {"LongOption", {"-h", "hostA", "-cx", "public"}, usage(), 255},
@@ -204,13 +187,12 @@ const RefusedCase kRefused[] = {
      {"-h", "hostA", "-e", std::string(5000, 'e')},
      "SNMP Trap Send Status = SNMP: Response PDU Too Big\n",
      0},
-    {"IPv6Destination", {}, "SNMP Trap Send Status = SNMP++: Transport operation failed\n", 0, "::1"},
-    {"IPv6DestinationWithPort",
-     {"-e", "x"},
-     "SNMP Trap Send Status = SNMP++: Transport operation failed\n",
-     0,
-     "[::1]:1162"},
+    {"IPv6Destination", {}, "SNMP Trap Send Status = SNMP++: Transport operation failed\n", 0,
+     "::1"},
+    {"IPv6DestinationWithPort", {"-e", "x"},
+     "SNMP Trap Send Status = SNMP++: Transport operation failed\n", 0, "[::1]:1162"},
 };
+// clang-format on
 
 class RefusedTrapTest : public testing::TestWithParam<RefusedCase> {};
 
