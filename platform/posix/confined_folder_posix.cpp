@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "native_file.h"
+#include "errno_error.h"
 #include "platform/fault_injection.h"
 #include "platform/confined_folder.h"
 

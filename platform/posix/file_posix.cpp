@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "errno_error.h"
 #include "platform/fault_injection.h"
 #include "platform/file.h"
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "errno_error.h"
 #include "platform/fault_injection.h"
 #include "platform/file_system.h"
 

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "errno_error.h"
 #include "folder_listing.h"
 
 namespace platform {

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "errno_error.h"
 #include "platform/fault_injection.h"
 #include "platform/registry.h"
 

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <utility>
 
+#include "errno_error.h"
 #include "platform/fault_injection.h"
 #include "platform/file_system.h"
 #include "platform/service_manager.h"
@@ -133,12 +134,12 @@ std::string execStartValue(const std::string& path) {
 }
 
 bool isSupportedServiceType(std::uint32_t type) {
-  const std::uint32_t base = type & ~static_cast<std::uint32_t>(SERVICE_INTERACTIVE_PROCESS);
-  return base == SERVICE_WIN32_OWN_PROCESS || base == SERVICE_WIN32_SHARE_PROCESS;
+  const std::uint32_t base = type & ~static_cast<std::uint32_t>(kServiceInteractiveProcess);
+  return base == kServiceWin32OwnProcess || base == kServiceWin32ShareProcess;
 }
 
 bool isSupportedStartType(std::uint32_t start) {
-  return start == SERVICE_AUTO_START || start == SERVICE_DEMAND_START || start == SERVICE_DISABLED;
+  return start == kServiceAutoStart || start == kServiceDemandStart || start == kServiceDisabled;
 }
 
 Win32Error writeAll(int fd, const std::string& text) {
@@ -388,7 +389,7 @@ Win32Error ServiceManager::open(std::uint32_t desiredAccess) {
     const int err = errno;
     return reportError(err == ENOENT || err == ENOTDIR ? kErrorDatabaseDoesNotExist : errorFromErrno(err));
   }
-  if ((desiredAccess & SC_MANAGER_CREATE_SERVICE) &&
+  if ((desiredAccess & kScManagerCreateService) &&
       ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     const int err = errno;
     ::close(fd);
@@ -403,7 +404,7 @@ Win32Error ServiceManager::open(std::uint32_t desiredAccess) {
 Win32Error ServiceManager::createService(const ServiceConfig& config, Service& service) {
   service.close();
   if (!isOpen()) return reportError(kErrorInvalidHandle);
-  if (!(access_ & SC_MANAGER_CREATE_SERVICE)) return reportError(kErrorAccessDenied);
+  if (!(access_ & kScManagerCreateService)) return reportError(kErrorAccessDenied);
   if (Win32Error injected = injectedFault(FaultOperation::serviceCreate)) return reportError(injected);
   std::string text;
   if (Win32Error e = unitFileText(config, text)) return reportError(e);
@@ -418,7 +419,7 @@ Win32Error ServiceManager::createService(const ServiceConfig& config, Service& s
 
   bool linkMade = false;
   const std::string wantsLink = std::string(kAutoStartWantsDirectory) + "/" + unitName;
-  if (config.startType == SERVICE_AUTO_START) {
+  if (config.startType == kServiceAutoStart) {
     if (Win32Error e = enableUnit(dirFd_, unitName, directory_ + "/" + unitName, linkMade))
       return reportError(e);
   }

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "errno_error.h"
 #include "platform/win32_error.h"
 
 namespace platform {

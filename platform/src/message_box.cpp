@@ -24,13 +24,13 @@ int writeToStandardError(const std::string& text, const std::string& caption, un
 }  // namespace
 
 int cautiousAnswer(unsigned flags) noexcept {
-  switch (flags & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-    case MB_YESNOCANCEL:
-    case MB_RETRYCANCEL: return IDCANCEL;
-    case MB_ABORTRETRYIGNORE: return IDABORT;
-    case MB_YESNO: return IDNO;
-    default: return IDOK;
+  switch (flags & kMbTypeMask) {
+    case kMbOkCancel:
+    case kMbYesNoCancel:
+    case kMbRetryCancel: return kIdCancel;
+    case kMbAbortRetryIgnore: return kIdAbort;
+    case kMbYesNo: return kIdNo;
+    default: return kIdOk;
   }
 }
 

@@ -75,23 +75,23 @@ TEST_P(RegistryValueTest, ReadsBackExactBytesAndType) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RegistryValueTest,
-    testing::Values(ValueCase{"StringWithNul", "ConfigPath", REG_SZ, std::string("/etc/agent.cfg\0", 15)},
-                    ValueCase{"StringWithoutNul", "ConfigPath", REG_SZ, "/etc/agent.cfg"},
-                    ValueCase{"Empty", "Empty", REG_BINARY, ""},
-                    ValueCase{"BinaryWithNulsAndLineEnds", "Blob", REG_BINARY,
+    testing::Values(ValueCase{"StringWithNul", "ConfigPath", kRegSz, std::string("/etc/agent.cfg\0", 15)},
+                    ValueCase{"StringWithoutNul", "ConfigPath", kRegSz, "/etc/agent.cfg"},
+                    ValueCase{"Empty", "Empty", kRegBinary, ""},
+                    ValueCase{"BinaryWithNulsAndLineEnds", "Blob", kRegBinary,
                               std::string("\0\r\n\xff\0", 5)},
-                    ValueCase{"DwordLittleEndian", "Count", REG_DWORD, std::string("\x2a\0\0\0", 4)},
+                    ValueCase{"DwordLittleEndian", "Count", kRegDword, std::string("\x2a\0\0\0", 4)},
                     ValueCase{"UnknownTypeKept", "Odd", 0x12345678u, "x"},
-                    ValueCase{"DefaultValue", "", REG_SZ, std::string("d\0", 2)},
-                    ValueCase{"NameWithSlashAndEquals", "a/b=c%", REG_SZ, "v"},
-                    ValueCase{"NameLikeTemporaryFile", ".tmp.x", REG_SZ, "v"}),
+                    ValueCase{"DefaultValue", "", kRegSz, std::string("d\0", 2)},
+                    ValueCase{"NameWithSlashAndEquals", "a/b=c%", kRegSz, "v"},
+                    ValueCase{"NameLikeTemporaryFile", ".tmp.x", kRegSz, "v"}),
     [](const testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.label); });
 
 TEST_F(RegistryTest, SizeQueryThenTooSmallBufferReportsMoreData) {
   RegistryKey key;
   ASSERT_EQ(key.create(RegistryHive::localMachine, kKey, RegistryAccess::readWrite), kErrorSuccess);
   const std::string value("0123456789", 10);
-  ASSERT_EQ(key.setValue("V", REG_SZ, value.data(), 10), kErrorSuccess);
+  ASSERT_EQ(key.setValue("V", kRegSz, value.data(), 10), kErrorSuccess);
 
   std::uint32_t size = 0;
   ASSERT_EQ(key.queryValue("V", nullptr, nullptr, &size), kErrorSuccess);
@@ -112,12 +112,12 @@ TEST_F(RegistryTest, SizeQueryThenTooSmallBufferReportsMoreData) {
 TEST_F(RegistryTest, ReplacingAValueLeavesOnlyTheNewOne) {
   RegistryKey key;
   ASSERT_EQ(key.create(RegistryHive::localMachine, kKey, RegistryAccess::readWrite), kErrorSuccess);
-  ASSERT_EQ(key.setValue("V", REG_BINARY, "a long first value", 18), kErrorSuccess);
-  ASSERT_EQ(key.setValue("V", REG_SZ, "b", 1), kErrorSuccess);
+  ASSERT_EQ(key.setValue("V", kRegBinary, "a long first value", 18), kErrorSuccess);
+  ASSERT_EQ(key.setValue("V", kRegSz, "b", 1), kErrorSuccess);
   std::uint32_t type = 0;
   std::string data;
   ASSERT_EQ(readTwice(key, "V", type, data), kErrorSuccess);
-  EXPECT_EQ(type, REG_SZ);
+  EXPECT_EQ(type, kRegSz);
   EXPECT_EQ(data, "b");
   // One file for the value, no temporary left behind.
   EXPECT_EQ(entriesIn(root_ / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Veltrix" / "Agent" / "1.0"), 1u);
@@ -150,15 +150,15 @@ TEST_F(RegistryTest, AccessAndPathsAreChecked) {
   EXPECT_EQ(key.create(RegistryHive::localMachine, "SOFTWARE\\\\Veltrix", RegistryAccess::write),
             kErrorBadPathname);
   EXPECT_EQ(key.create(RegistryHive::localMachine, "\\SOFTWARE", RegistryAccess::write), kErrorBadPathname);
-  EXPECT_EQ(key.setValue("V", REG_SZ, "x", 1), kErrorInvalidHandle);
+  EXPECT_EQ(key.setValue("V", kRegSz, "x", 1), kErrorInvalidHandle);
 
   ASSERT_EQ(key.create(RegistryHive::localMachine, kKey, RegistryAccess::write), kErrorSuccess);
-  ASSERT_EQ(key.setValue("V", REG_SZ, "x", 1), kErrorSuccess);
+  ASSERT_EQ(key.setValue("V", kRegSz, "x", 1), kErrorSuccess);
   std::uint32_t size = 0;
   EXPECT_EQ(key.queryValue("V", nullptr, nullptr, &size), kErrorAccessDenied);
 
   ASSERT_EQ(key.open(RegistryHive::localMachine, kKey, RegistryAccess::read), kErrorSuccess);
-  EXPECT_EQ(key.setValue("V", REG_SZ, "y", 1), kErrorAccessDenied);
+  EXPECT_EQ(key.setValue("V", kRegSz, "y", 1), kErrorAccessDenied);
   char c = 0;
   size = 1;
   ASSERT_EQ(key.queryValue("V", nullptr, &c, &size), kErrorSuccess);
@@ -190,12 +190,12 @@ TEST_F(RegistryTest, FailedWriteKeepsTheOldValue) {
   };
   RegistryKey key;
   ASSERT_EQ(key.create(RegistryHive::localMachine, kKey, RegistryAccess::readWrite), kErrorSuccess);
-  ASSERT_EQ(key.setValue("V", REG_SZ, "old", 3), kErrorSuccess);
+  ASSERT_EQ(key.setValue("V", kRegSz, "old", 3), kErrorSuccess);
   const std::string big(1000, 'n');
   for (const Step& step : steps) {
     {
       ScopedFault fault(step.op, 1, step.error);
-      EXPECT_EQ(key.setValue("V", REG_SZ, big.data(), static_cast<std::uint32_t>(big.size())), step.error)
+      EXPECT_EQ(key.setValue("V", kRegSz, big.data(), static_cast<std::uint32_t>(big.size())), step.error)
           << step.name;
       EXPECT_EQ(lastError(), step.error) << step.name;
     }
@@ -214,11 +214,11 @@ TEST_F(RegistryTest, WriteStoppedByTheFileSizeLimitKeepsTheOldValue) {
   if (!suite_test::supportsLimitedChild()) GTEST_SKIP() << "no file-size limits here";
   RegistryKey key;
   ASSERT_EQ(key.create(RegistryHive::localMachine, kKey, RegistryAccess::readWrite), kErrorSuccess);
-  ASSERT_EQ(key.setValue("V", REG_SZ, "old", 3), kErrorSuccess);
+  ASSERT_EQ(key.setValue("V", kRegSz, "old", 3), kErrorSuccess);
 
   const int written = suite_test::runLimitedChild(64, [&key] {
     const std::string big(1000, 'n');
-    return static_cast<int>(key.setValue("V", REG_SZ, big.data(), static_cast<std::uint32_t>(big.size())));
+    return static_cast<int>(key.setValue("V", kRegSz, big.data(), static_cast<std::uint32_t>(big.size())));
   });
   EXPECT_EQ(written, static_cast<int>(kErrorFileTooLarge));
 

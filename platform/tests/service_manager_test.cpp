@@ -35,11 +35,11 @@ int verifyUnit(const fs::path& unit, std::string& output) {
   return run.exitStatus;
 }
 
-ServiceConfig agentConfig(const std::string& binary, std::uint32_t startType = SERVICE_AUTO_START) {
+ServiceConfig agentConfig(const std::string& binary, std::uint32_t startType = kServiceAutoStart) {
   ServiceConfig c;
   c.serviceName = "Vantora_Agent";
   c.displayName = "Vantora Agent";
-  c.serviceType = SERVICE_WIN32_OWN_PROCESS;
+  c.serviceType = kServiceWin32OwnProcess;
   c.startType = startType;
   c.binaryPath = binary;
   return c;
@@ -64,7 +64,7 @@ class ServiceManagerTest : public testing::Test {
   }
 
   void openManager(ServiceManager& manager) {
-    ASSERT_EQ(manager.open(SC_MANAGER_CREATE_SERVICE), kErrorSuccess);
+    ASSERT_EQ(manager.open(kScManagerCreateService), kErrorSuccess);
     ASSERT_EQ(manager.directory(), units_.string());
   }
 
@@ -134,9 +134,9 @@ TEST_P(ServiceManagerStartTypeTest, WritesTheUnitAndEnablesOnlyAutomaticStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartTypes, ServiceManagerStartTypeTest,
-                         testing::Values(StartTypeCase{"Automatic", SERVICE_AUTO_START, true},
-                                         StartTypeCase{"OnDemand", SERVICE_DEMAND_START, false},
-                                         StartTypeCase{"Disabled", SERVICE_DISABLED, false}),
+                         testing::Values(StartTypeCase{"Automatic", kServiceAutoStart, true},
+                                         StartTypeCase{"OnDemand", kServiceDemandStart, false},
+                                         StartTypeCase{"Disabled", kServiceDisabled, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Every call that creating a service makes, failed in turn: the error is
@@ -236,15 +236,15 @@ TEST_F(ServiceManagerTest, EnablingLinkAlreadyThereIsKeptOnlyWhenItNamesTheUnit)
 TEST_F(ServiceManagerTest, OpeningNeedsAnExistingUnitFolder) {
   ServiceManager manager;
   ::setenv("VANTORA_UNIT_DIR", (root_ / "missing").c_str(), 1);
-  EXPECT_EQ(manager.open(SC_MANAGER_CREATE_SERVICE), kErrorDatabaseDoesNotExist);
+  EXPECT_EQ(manager.open(kScManagerCreateService), kErrorDatabaseDoesNotExist);
   EXPECT_FALSE(manager.isOpen());
   ::setenv("VANTORA_UNIT_DIR", agent_.c_str(), 1);
-  EXPECT_EQ(manager.open(SC_MANAGER_CREATE_SERVICE), kErrorDatabaseDoesNotExist);
+  EXPECT_EQ(manager.open(kScManagerCreateService), kErrorDatabaseDoesNotExist);
   EXPECT_EQ(lastError(), kErrorDatabaseDoesNotExist);
 
   // Trailing separators name the same folder.
   ::setenv("VANTORA_UNIT_DIR", (units_.string() + "//").c_str(), 1);
-  EXPECT_EQ(manager.open(SC_MANAGER_CREATE_SERVICE), kErrorSuccess);
+  EXPECT_EQ(manager.open(kScManagerCreateService), kErrorSuccess);
   EXPECT_EQ(manager.directory(), units_.string());
 
   ::unsetenv("VANTORA_UNIT_DIR");
@@ -255,7 +255,7 @@ TEST_F(ServiceManagerTest, OpeningNeedsAnExistingUnitFolder) {
 
 TEST_F(ServiceManagerTest, CreatingNeedsTheRightToCreate) {
   ServiceManager manager;
-  ASSERT_EQ(manager.open(SC_MANAGER_CONNECT), kErrorSuccess);
+  ASSERT_EQ(manager.open(kScManagerConnect), kErrorSuccess);
   Service service;
   EXPECT_EQ(manager.createService(agentConfig(agent_), service), kErrorAccessDenied);
   EXPECT_TRUE(folderEntries(units_).empty());
@@ -276,8 +276,8 @@ TEST_F(ServiceManagerTest, UnitFolderThatMayNotBeWrittenCannotBeOpenedToCreate) 
       ::_exit(kCannotDrop);
     }
     ServiceManager manager;
-    const Win32Error forCreate = manager.open(SC_MANAGER_CREATE_SERVICE);
-    const Win32Error forConnect = manager.open(SC_MANAGER_CONNECT);
+    const Win32Error forCreate = manager.open(kScManagerCreateService);
+    const Win32Error forConnect = manager.open(kScManagerConnect);
     ::_exit(forCreate == kErrorAccessDenied && forConnect == kErrorSuccess ? 0 : 1);
   }
   int status = 0;
@@ -323,7 +323,7 @@ const RefusedCase kRefusedCases[] = {
      kErrorInvalidParameter},
     {"DescriptionNotUtf8", with([](ServiceConfig& c) { c.displayName = "Agent \xff"; }),
      kErrorInvalidParameter},
-    {"BootStart", with([](ServiceConfig& c) { c.startType = SERVICE_BOOT_START; }), kErrorInvalidParameter},
+    {"BootStart", with([](ServiceConfig& c) { c.startType = kServiceBootStart; }), kErrorInvalidParameter},
     {"DriverType", with([](ServiceConfig& c) { c.serviceType = 0x1; }), kErrorInvalidParameter},
 };
 
@@ -358,7 +358,7 @@ TEST_P(ServiceManagerBinaryNameTest, SystemdReadsTheBinaryPathBackExactly) {
   ServiceManager manager;
   openManager(manager);
   Service service;
-  ASSERT_EQ(manager.createService(agentConfig(binary, SERVICE_DISABLED), service), kErrorSuccess);
+  ASSERT_EQ(manager.createService(agentConfig(binary, kServiceDisabled), service), kErrorSuccess);
   std::string output;
   EXPECT_EQ(verifyUnit(units_ / "Vantora_Agent.service", output), 0) << output;
 

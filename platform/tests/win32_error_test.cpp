@@ -1,13 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "platform/win32_error.h"
-#include "suite_test/files.h"
 
 namespace {
 
@@ -25,32 +20,6 @@ TEST(Win32ErrorTest, UnknownNumberHasNoTextAndLeavesOutputAlone) {
   std::string text = "kept";
   EXPECT_FALSE(systemMessage(0xDEADu, text));
   EXPECT_EQ(text, "kept");
-}
-
-struct ErrnoCase {
-  const char* label;
-  int err;
-  Win32Error expected;
-};
-
-class ErrnoMappingTest : public testing::TestWithParam<ErrnoCase> {};
-
-TEST_P(ErrnoMappingTest, MapsToWin32Number) {
-  EXPECT_EQ(errorFromErrno(GetParam().err), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ErrnoMappingTest,
-    testing::Values(ErrnoCase{"ENOENT", ENOENT, 2}, ErrnoCase{"EACCES", EACCES, 5},
-                    ErrnoCase{"EPERM", EPERM, 5}, ErrnoCase{"EWOULDBLOCK", EWOULDBLOCK, 32},
-                    ErrnoCase{"EEXIST", EEXIST, 183}, ErrnoCase{"ENOSPC", ENOSPC, 112},
-                    ErrnoCase{"ENAMETOOLONG", ENAMETOOLONG, 206}, ErrnoCase{"EFBIG", EFBIG, 223}),
-    [](const testing::TestParamInfo<ErrnoCase>& i) { return std::string(i.param.label); });
-
-TEST(Win32ErrorTest, MissingFileAndMissingFolderAreTold) {
-  const suite_test::ScratchFolder dir("w32err");
-  EXPECT_EQ(errorFromErrnoForPath(ENOENT, (dir / "absent.txt").string()), kErrorFileNotFound);
-  EXPECT_EQ(errorFromErrnoForPath(ENOENT, (dir / "nofolder" / "absent.txt").string()), kErrorPathNotFound);
 }
 
 TEST(Win32ErrorTest, LastErrorIsPerThread) {

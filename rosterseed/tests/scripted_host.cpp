@@ -81,7 +81,7 @@ void ScriptedHost::RunModal(CDialog& dialog) {
 
 int ScriptedHost::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
   m_boxes.push_back({text, caption, flags});
-  if ((flags & platform::MB_TYPEMASK) == platform::MB_OK) return IDOK;
+  if ((flags & platform::kMbTypeMask) == platform::kMbOk) return IDOK;
   if (m_answers.empty()) {
     m_problems.push_back("no answer for the box \"" + text + "\"");
     return platform::cautiousAnswer(flags);

@@ -73,7 +73,7 @@ class RosterSeedTest : public testing::Test {
     if (key.queryValue("ConfigPath", nullptr, nullptr, &size)) return std::nullopt;
     std::string data(size, '\0');
     if (key.queryValue("ConfigPath", &type, size ? &data[0] : nullptr, &size)) return std::nullopt;
-    EXPECT_EQ(type, platform::REG_SZ);
+    EXPECT_EQ(type, platform::kRegSz);
     return data;
   }
 
@@ -82,7 +82,7 @@ class RosterSeedTest : public testing::Test {
     ASSERT_EQ(key.create(platform::RegistryHive::localMachine, kAgentKey, platform::RegistryAccess::write),
               0u);
     ASSERT_EQ(
-        key.setValue("ConfigPath", platform::REG_SZ, bytes.data(), static_cast<std::uint32_t>(bytes.size())),
+        key.setValue("ConfigPath", platform::kRegSz, bytes.data(), static_cast<std::uint32_t>(bytes.size())),
         0u);
   }
 

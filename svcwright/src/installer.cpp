@@ -28,7 +28,7 @@ int runInstaller(const std::string& commandLine) {
   }
 
   ServiceManager manager;
-  if (Win32Error e = manager.open(SC_MANAGER_CREATE_SERVICE)) ReportInstallError(kOpenManagerFailedPrefix, e);
+  if (Win32Error e = manager.open(kScManagerCreateService)) ReportInstallError(kOpenManagerFailedPrefix, e);
 
   const ServiceDefinition& definition = chooseDefinition(invocation.path);
   ServiceConfig config = definition.config;

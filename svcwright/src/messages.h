@@ -8,9 +8,9 @@ namespace svcwright {
 constexpr const char kCaption[] = "Vantora Agent Installer";
 
 constexpr unsigned kErrorFlags =
-    platform::MB_ICONERROR | platform::MB_SYSTEMMODAL | platform::MB_SETFOREGROUND;
+    platform::kMbIconError | platform::kMbSystemModal | platform::kMbSetForeground;
 constexpr unsigned kInformationFlags =
-    platform::MB_ICONINFORMATION | platform::MB_SYSTEMMODAL | platform::MB_SETFOREGROUND;
+    platform::kMbIconInformation | platform::kMbSystemModal | platform::kMbSetForeground;
 
 constexpr const char kNoPathMessage[] = "You have to specify the path to the Vantora Agent executable!";
 constexpr const char kNotFoundMessage[] =

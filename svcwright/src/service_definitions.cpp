@@ -6,8 +6,8 @@ using namespace platform;
 
 const ServiceDefinition& agentDefinition() {
   static const ServiceDefinition definition{
-      {"Vantora_Agent", "Vantora Agent", SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS, SERVICE_AUTO_START,
-       SERVICE_ERROR_NORMAL, ""},
+      {"Vantora_Agent", "Vantora Agent", kServiceAllAccess, kServiceWin32OwnProcess, kServiceAutoStart,
+       kServiceErrorNormal, ""},
       false,
       "Vantora Agent Service installed successfully.",
       "Vantora Agent Service Installation failed. "};
@@ -16,8 +16,8 @@ const ServiceDefinition& agentDefinition() {
 
 const ServiceDefinition& trapCatcherDefinition() {
   static const ServiceDefinition definition{
-      {"ZOVaveved", "RV5200 Trap Catcher", SERVICE_ALL_ACCESS,
-       SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS, SERVICE_DISABLED, SERVICE_ERROR_NORMAL, ""},
+      {"ZOVaveved", "RV5200 Trap Catcher", kServiceAllAccess,
+       kServiceWin32OwnProcess | kServiceInteractiveProcess, kServiceDisabled, kServiceErrorNormal, ""},
       true,
       nullptr,
       "RV5200 Trap Catcher Service installation failed. "};

@@ -14,32 +14,32 @@ namespace platform {
 
 // Button sets and icons, with the system's values.
 enum MessageBoxFlags : unsigned {
-  MB_OK = 0x00000000u,
-  MB_OKCANCEL = 0x00000001u,
-  MB_ABORTRETRYIGNORE = 0x00000002u,
-  MB_YESNOCANCEL = 0x00000003u,
-  MB_YESNO = 0x00000004u,
-  MB_RETRYCANCEL = 0x00000005u,
-  MB_ICONERROR = 0x00000010u,
-  MB_ICONQUESTION = 0x00000020u,
-  MB_ICONWARNING = 0x00000030u,
-  MB_ICONINFORMATION = 0x00000040u,
-  MB_DEFBUTTON2 = 0x00000100u,
-  MB_SYSTEMMODAL = 0x00001000u,
-  MB_SETFOREGROUND = 0x00010000u,
-  MB_TYPEMASK = 0x0000000Fu,
-  MB_ICONMASK = 0x000000F0u,
+  kMbOk = 0x00000000u,
+  kMbOkCancel = 0x00000001u,
+  kMbAbortRetryIgnore = 0x00000002u,
+  kMbYesNoCancel = 0x00000003u,
+  kMbYesNo = 0x00000004u,
+  kMbRetryCancel = 0x00000005u,
+  kMbIconError = 0x00000010u,
+  kMbIconQuestion = 0x00000020u,
+  kMbIconWarning = 0x00000030u,
+  kMbIconInformation = 0x00000040u,
+  kMbDefButton2 = 0x00000100u,
+  kMbSystemModal = 0x00001000u,
+  kMbSetForeground = 0x00010000u,
+  kMbTypeMask = 0x0000000Fu,
+  kMbIconMask = 0x000000F0u,
 };
 
 // The answers, with the system's values.
 enum MessageBoxResult : int {
-  IDOK = 1,
-  IDCANCEL = 2,
-  IDABORT = 3,
-  IDRETRY = 4,
-  IDIGNORE = 5,
-  IDYES = 6,
-  IDNO = 7,
+  kIdOk = 1,
+  kIdCancel = 2,
+  kIdAbort = 3,
+  kIdRetry = 4,
+  kIdIgnore = 5,
+  kIdYes = 6,
+  kIdNo = 7,
 };
 
 using MessageBoxPresenter =

@@ -23,12 +23,12 @@ namespace platform {
 
 // Value types, with the system's values. The store keeps any number given.
 enum RegistryValueType : std::uint32_t {
-  REG_NONE = 0,
-  REG_SZ = 1,
-  REG_EXPAND_SZ = 2,
-  REG_BINARY = 3,
-  REG_DWORD = 4,
-  REG_MULTI_SZ = 7,
+  kRegNone = 0,
+  kRegSz = 1,
+  kRegExpandSz = 2,
+  kRegBinary = 3,
+  kRegDword = 4,
+  kRegMultiSz = 7,
 };
 
 enum class RegistryHive { localMachine };  // HKEY_LOCAL_MACHINE

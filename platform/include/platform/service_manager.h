@@ -16,9 +16,9 @@
 //   [Install]
 //   WantedBy=multi-user.target
 //
-// SERVICE_AUTO_START enables the unit as `systemctl enable` does: a symbolic
+// kServiceAutoStart enables the unit as `systemctl enable` does: a symbolic
 // link "multi-user.target.wants/<name>.service" in the unit folder names the
-// unit file by its absolute path. SERVICE_DEMAND_START and SERVICE_DISABLED
+// unit file by its absolute path. kServiceDemandStart and kServiceDisabled
 // write the unit without enabling it.
 //
 // A unit is created whole or not at all, and an existing unit is never
@@ -40,47 +40,47 @@ namespace platform {
 
 // Rights on the manager, with the system's values.
 enum ServiceManagerAccess : std::uint32_t {
-  SC_MANAGER_CONNECT = 0x0001u,
-  SC_MANAGER_CREATE_SERVICE = 0x0002u,
-  SC_MANAGER_ALL_ACCESS = 0xF003Fu,
+  kScManagerConnect = 0x0001u,
+  kScManagerCreateService = 0x0002u,
+  kScManagerAllAccess = 0xF003Fu,
 };
 
 // Rights on a service, with the system's values.
 enum ServiceAccess : std::uint32_t {
-  SERVICE_ALL_ACCESS = 0xF01FFu,
+  kServiceAllAccess = 0xF01FFu,
 };
 
 // Service types, with the system's values. A unit has no desktop to interact
-// with, so SERVICE_INTERACTIVE_PROCESS is accepted and has no effect.
+// with, so kServiceInteractiveProcess is accepted and has no effect.
 enum ServiceType : std::uint32_t {
-  SERVICE_WIN32_OWN_PROCESS = 0x010u,
-  SERVICE_WIN32_SHARE_PROCESS = 0x020u,
-  SERVICE_INTERACTIVE_PROCESS = 0x100u,
+  kServiceWin32OwnProcess = 0x010u,
+  kServiceWin32ShareProcess = 0x020u,
+  kServiceInteractiveProcess = 0x100u,
 };
 
 // Start types, with the system's values. Boot and system start belong to
 // drivers and are refused with kErrorInvalidParameter.
 enum ServiceStartType : std::uint32_t {
-  SERVICE_BOOT_START = 0,
-  SERVICE_SYSTEM_START = 1,
-  SERVICE_AUTO_START = 2,
-  SERVICE_DEMAND_START = 3,
-  SERVICE_DISABLED = 4,
+  kServiceBootStart = 0,
+  kServiceSystemStart = 1,
+  kServiceAutoStart = 2,
+  kServiceDemandStart = 3,
+  kServiceDisabled = 4,
 };
 
 // Error control, with the system's values. systemd logs a failed start and
 // carries on booting whatever the value, so all four are accepted alike.
 enum ServiceErrorControl : std::uint32_t {
-  SERVICE_ERROR_IGNORE = 0,
-  SERVICE_ERROR_NORMAL = 1,
-  SERVICE_ERROR_SEVERE = 2,
-  SERVICE_ERROR_CRITICAL = 3,
+  kServiceErrorIgnore = 0,
+  kServiceErrorNormal = 1,
+  kServiceErrorSevere = 2,
+  kServiceErrorCritical = 3,
 };
 
 // The unit folder used when VANTORA_UNIT_DIR is unset or empty.
 constexpr const char kDefaultUnitDirectory[] = "/etc/systemd/system";
 
-// The folder of enabling links for SERVICE_AUTO_START, inside the unit folder.
+// The folder of enabling links for kServiceAutoStart, inside the unit folder.
 constexpr const char kAutoStartWantsDirectory[] = "multi-user.target.wants";
 
 // What createService registers. No load-order group, tag, dependencies,
@@ -88,10 +88,10 @@ constexpr const char kAutoStartWantsDirectory[] = "multi-user.target.wants";
 struct ServiceConfig {
   std::string serviceName;  // letters, digits and ":_.-"; the unit's file name
   std::string displayName;  // the unit's description; empty means the service name
-  std::uint32_t desiredAccess = SERVICE_ALL_ACCESS;
-  std::uint32_t serviceType = SERVICE_WIN32_OWN_PROCESS;
-  std::uint32_t startType = SERVICE_DEMAND_START;
-  std::uint32_t errorControl = SERVICE_ERROR_NORMAL;
+  std::uint32_t desiredAccess = kServiceAllAccess;
+  std::uint32_t serviceType = kServiceWin32OwnProcess;
+  std::uint32_t startType = kServiceDemandStart;
+  std::uint32_t errorControl = kServiceErrorNormal;
   std::string binaryPath;  // absolute; run as given
 };
 
@@ -143,7 +143,7 @@ class ServiceManager {
   // Opens the manager over the unit folder of unitDirectory(). Fails with
   // kErrorDatabaseDoesNotExist (1065) when that folder is missing or is not a
   // folder, and with kErrorAccessDenied (5) when `desiredAccess` includes
-  // SC_MANAGER_CREATE_SERVICE and this process may not write the folder.
+  // kScManagerCreateService and this process may not write the folder.
   // On failure `*this` stays closed.
   Win32Error open(std::uint32_t desiredAccess);
 
@@ -153,10 +153,10 @@ class ServiceManager {
   const std::string& directory() const noexcept { return directory_; }
 
   // Creates the unit of `config` (see unitFileText for what is refused) and,
-  // for SERVICE_AUTO_START, its enabling link. Fails with
+  // for kServiceAutoStart, its enabling link. Fails with
   // kErrorServiceExists (1073), touching nothing, when a unit of that name is
   // there; with kErrorAccessDenied when the manager was opened without
-  // SC_MANAGER_CREATE_SERVICE; with the system's error when writing fails, in
+  // kScManagerCreateService; with the system's error when writing fails, in
   // which case nothing of the new unit is left behind. An enabling link that
   // is already there and names this unit is kept; one that names another file
   // fails with kErrorAlreadyExists (183). On success `service` is open.

@@ -1,8 +1,7 @@
 // Win32 error numbers: the vocabulary of the suite's messages and exit statuses.
 //
-// Every platform service reports failure as one of these numbers. On POSIX the
-// errno of the failing call is mapped to its Win32 counterpart in one place
-// (errorFromErrno), so the numbers that the programs print stay exact.
+// Every platform service reports failure as one of these numbers, so the numbers
+// that the programs print are the same on every system.
 #pragma once
 
 #include <cstdint>
@@ -66,16 +65,6 @@ enum : Win32Error {
 // The system's message text for `code`, ending in CR LF as the system gives it.
 // Returns false, leaving `text` untouched, when the system has no text for it.
 bool systemMessage(Win32Error code, std::string& text);
-
-// Maps an errno value to its Win32 number. ENOENT maps to kErrorFileNotFound;
-// use errorFromErrnoForPath when the path is known, to tell a missing last
-// component (2) from a missing folder on the way (3).
-Win32Error errorFromErrno(int err) noexcept;
-
-// As errorFromErrno, but ENOENT and ENOTDIR are refined by looking at `path`:
-// when the folder that should hold the last component exists, the file is
-// missing (2); otherwise the path is (3).
-Win32Error errorFromErrnoForPath(int err, const std::string& path);
 
 // The calling thread's last error, as GetLastError/SetLastError keep it.
 Win32Error lastError() noexcept;

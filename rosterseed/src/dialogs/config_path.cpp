@@ -32,6 +32,6 @@ bool StoreConfigPath(const CString& path) {
   valueName.LoadString(IDS_CONFIG_PATH_VALUE);
   RegistryKey key;
   if (key.create(RegistryHive::localMachine, keyName, RegistryAccess::write)) return false;
-  return key.setValue(valueName, platform::REG_SZ, path.c_str(),
+  return key.setValue(valueName, platform::kRegSz, path.c_str(),
                       static_cast<std::uint32_t>(path.size() + 1)) == platform::kErrorSuccess;
 }

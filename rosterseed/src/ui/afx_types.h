@@ -16,16 +16,16 @@ constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 
 // Message boxes: the flags and answers are the platform's.
-using platform::IDCANCEL;
-using platform::IDNO;
-using platform::IDOK;
-using platform::IDYES;
-using platform::MB_ICONERROR;
-using platform::MB_ICONINFORMATION;
-using platform::MB_ICONWARNING;
-using platform::MB_OK;
-using platform::MB_YESNO;
-constexpr unsigned MB_ICONEXCLAMATION = platform::MB_ICONWARNING;
+constexpr int IDOK = platform::kIdOk;
+constexpr int IDCANCEL = platform::kIdCancel;
+constexpr int IDYES = platform::kIdYes;
+constexpr int IDNO = platform::kIdNo;
+constexpr unsigned MB_OK = platform::kMbOk;
+constexpr unsigned MB_YESNO = platform::kMbYesNo;
+constexpr unsigned MB_ICONERROR = platform::kMbIconError;
+constexpr unsigned MB_ICONINFORMATION = platform::kMbIconInformation;
+constexpr unsigned MB_ICONWARNING = platform::kMbIconWarning;
+constexpr unsigned MB_ICONEXCLAMATION = platform::kMbIconWarning;
 
 // Check states of buttons.
 constexpr UINT BST_UNCHECKED = 0;

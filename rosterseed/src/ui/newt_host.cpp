@@ -266,24 +266,24 @@ struct BoxButton {
 };
 
 std::vector<BoxButton> boxButtons(unsigned flags) {
-  switch (flags & platform::MB_TYPEMASK) {
-    case platform::MB_OKCANCEL: return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
-    case platform::MB_ABORTRETRYIGNORE:
-      return {{"Abort", platform::IDABORT}, {"Retry", platform::IDRETRY}, {"Ignore", platform::IDIGNORE}};
-    case platform::MB_YESNOCANCEL: return {{"Yes", IDYES}, {"No", IDNO}, {"Cancel", IDCANCEL}};
-    case platform::MB_YESNO: return {{"Yes", IDYES}, {"No", IDNO}};
-    case platform::MB_RETRYCANCEL: return {{"Retry", platform::IDRETRY}, {"Cancel", IDCANCEL}};
+  switch (flags & platform::kMbTypeMask) {
+    case platform::kMbOkCancel: return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
+    case platform::kMbAbortRetryIgnore:
+      return {{"Abort", platform::kIdAbort}, {"Retry", platform::kIdRetry}, {"Ignore", platform::kIdIgnore}};
+    case platform::kMbYesNoCancel: return {{"Yes", IDYES}, {"No", IDNO}, {"Cancel", IDCANCEL}};
+    case platform::kMbYesNo: return {{"Yes", IDYES}, {"No", IDNO}};
+    case platform::kMbRetryCancel: return {{"Retry", platform::kIdRetry}, {"Cancel", IDCANCEL}};
     default: return {{"OK", IDOK}};
   }
 }
 
 // The answer Esc gives, or 0 when the box has no way out but its buttons.
 int escapeAnswer(unsigned flags) {
-  switch (flags & platform::MB_TYPEMASK) {
-    case platform::MB_OK: return IDOK;
-    case platform::MB_OKCANCEL:
-    case platform::MB_YESNOCANCEL:
-    case platform::MB_RETRYCANCEL: return IDCANCEL;
+  switch (flags & platform::kMbTypeMask) {
+    case platform::kMbOk: return IDOK;
+    case platform::kMbOkCancel:
+    case platform::kMbYesNoCancel:
+    case platform::kMbRetryCancel: return IDCANCEL;
     default: return 0;
   }
 }

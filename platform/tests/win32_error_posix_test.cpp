@@ -1,0 +1,40 @@
+// How errno values become Win32 numbers: a POSIX matter, so POSIX only.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "errno_error.h"
+#include "suite_test/files.h"
+
+namespace {
+
+using namespace platform;
+
+struct ErrnoCase {
+  const char* label;
+  int err;
+  Win32Error expected;
+};
+
+class ErrnoMappingTest : public testing::TestWithParam<ErrnoCase> {};
+
+TEST_P(ErrnoMappingTest, MapsToWin32Number) {
+  EXPECT_EQ(errorFromErrno(GetParam().err), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ErrnoMappingTest,
+    testing::Values(ErrnoCase{"ENOENT", ENOENT, 2}, ErrnoCase{"EACCES", EACCES, 5},
+                    ErrnoCase{"EPERM", EPERM, 5}, ErrnoCase{"EWOULDBLOCK", EWOULDBLOCK, 32},
+                    ErrnoCase{"EEXIST", EEXIST, 183}, ErrnoCase{"ENOSPC", ENOSPC, 112},
+                    ErrnoCase{"ENAMETOOLONG", ENAMETOOLONG, 206}, ErrnoCase{"EFBIG", EFBIG, 223}),
+    [](const testing::TestParamInfo<ErrnoCase>& i) { return std::string(i.param.label); });
+
+TEST(ErrnoErrorTest, MissingFileAndMissingFolderAreTold) {
+  const suite_test::ScratchFolder dir("w32err");
+  EXPECT_EQ(errorFromErrnoForPath(ENOENT, (dir / "absent.txt").string()), kErrorFileNotFound);
+  EXPECT_EQ(errorFromErrnoForPath(ENOENT, (dir / "nofolder" / "absent.txt").string()), kErrorPathNotFound);
+}
+
+}  // namespace
