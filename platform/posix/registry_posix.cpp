@@ -1,4 +1,4 @@
-// The registry store on POSIX: keys are folders, values are files.
+// The registry store on POSIX: keys are folders, values are files (registry_state.h).
 //
 // Layout under the root: one folder per hive ("HKEY_LOCAL_MACHINE"), then one
 // folder per key level. A value lives in its key's folder as a file named "="
@@ -22,6 +22,8 @@
 #include "errno_error.h"
 #include "platform/fault_injection.h"
 #include "platform/registry.h"
+#include "registry_key_path.h"
+#include "registry_state.h"
 
 namespace platform {
 namespace {
@@ -53,19 +55,11 @@ const char* hiveFolder(RegistryHive hive) {
   return "HKEY_LOCAL_MACHINE";
 }
 
-// Splits "a\\b\\c" into its levels; an empty level makes the path invalid.
-bool splitKeyPath(const std::string& subKey, std::vector<std::string>& levels) {
-  levels.clear();
-  if (subKey.empty()) return true;
-  std::string::size_type start = 0;
-  while (true) {
-    std::string::size_type end = subKey.find('\\', start);
-    std::string level = subKey.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (level.empty()) return false;
-    levels.push_back(escapeName(level, true));
-    if (end == std::string::npos) return true;
-    start = end + 1;
-  }
+// The levels of a key path, escaped as folder names.
+bool keyFolders(const std::string& subKey, std::vector<std::string>& levels) {
+  if (!splitRegistryKeyPath(subKey, levels)) return false;
+  for (std::string& level : levels) level = escapeName(level, true);
+  return true;
 }
 
 bool isFolder(const std::string& path) {
@@ -148,22 +142,11 @@ std::string registryRoot() {
   return (root && *root) ? root : "/var/lib/vantora/registry";
 }
 
-RegistryKey::RegistryKey(RegistryKey&& other) noexcept
-    : folder_(std::exchange(other.folder_, std::string())), access_(other.access_) {}
-
-RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept {
-  if (this != &other) {
-    folder_ = std::exchange(other.folder_, std::string());
-    access_ = other.access_;
-  }
-  return *this;
-}
-
 Win32Error RegistryKey::open(RegistryHive hive, const std::string& subKey, RegistryAccess access) {
   close();
   if (Win32Error injected = injectedFault(FaultOperation::registryOpen)) return reportError(injected);
   std::vector<std::string> levels;
-  if (!splitKeyPath(subKey, levels)) return reportError(kErrorBadPathname);
+  if (!keyFolders(subKey, levels)) return reportError(kErrorBadPathname);
   std::string folder = registryRoot() + "/" + hiveFolder(hive);
   for (const std::string& level : levels) folder += "/" + level;
   if (!isFolder(folder)) {
@@ -173,8 +156,7 @@ Win32Error RegistryKey::open(RegistryHive hive, const std::string& subKey, Regis
     }
     return reportError(kErrorFileNotFound);
   }
-  folder_ = folder;
-  access_ = access;
+  state_.reset(new State{folder, access});
   return reportError(kErrorSuccess);
 }
 
@@ -184,7 +166,7 @@ Win32Error RegistryKey::create(RegistryHive hive, const std::string& subKey, Reg
   if (created) *created = false;
   if (Win32Error injected = injectedFault(FaultOperation::registryOpen)) return reportError(injected);
   std::vector<std::string> levels;
-  if (!splitKeyPath(subKey, levels)) return reportError(kErrorBadPathname);
+  if (!keyFolders(subKey, levels)) return reportError(kErrorBadPathname);
   std::string folder = registryRoot() + "/" + hiveFolder(hive);
   if (Win32Error e = makeFolders(folder)) return reportError(e);
   bool made = false;
@@ -193,20 +175,19 @@ Win32Error RegistryKey::create(RegistryHive hive, const std::string& subKey, Reg
     if (Win32Error e = makeFolder(folder, made)) return reportError(e);
   }
   if (created) *created = made;
-  folder_ = folder;
-  access_ = access;
+  state_.reset(new State{folder, access});
   return reportError(kErrorSuccess);
 }
 
 Win32Error RegistryKey::queryValue(const std::string& name, std::uint32_t* type, void* data,
                                    std::uint32_t* size) const {
   if (!isOpen()) return reportError(kErrorInvalidHandle);
-  if (access_ == RegistryAccess::write) return reportError(kErrorAccessDenied);
+  if (state_->access == RegistryAccess::write) return reportError(kErrorAccessDenied);
   if (Win32Error injected = injectedFault(FaultOperation::registryRead)) return reportError(injected);
   if (data && !size) return reportError(kErrorInvalidParameter);
   std::uint32_t storedType = 0;
   std::string bytes;
-  if (Win32Error e = readValueFile(folder_ + "/=" + escapeName(name, false), storedType, bytes)) {
+  if (Win32Error e = readValueFile(state_->folder + "/=" + escapeName(name, false), storedType, bytes)) {
     return reportError(e);
   }
   if (bytes.size() > UINT32_MAX) return reportError(kErrorInvalidData);
@@ -226,7 +207,7 @@ Win32Error RegistryKey::queryValue(const std::string& name, std::uint32_t* type,
 Win32Error RegistryKey::setValue(const std::string& name, std::uint32_t type, const void* data,
                                  std::uint32_t size) {
   if (!isOpen()) return reportError(kErrorInvalidHandle);
-  if (access_ == RegistryAccess::read) return reportError(kErrorAccessDenied);
+  if (state_->access == RegistryAccess::read) return reportError(kErrorAccessDenied);
   if (Win32Error injected = injectedFault(FaultOperation::registryWrite)) return reportError(injected);
   if (size > 0 && !data) return reportError(kErrorInvalidParameter);
 
@@ -234,7 +215,7 @@ Win32Error RegistryKey::setValue(const std::string& name, std::uint32_t type, co
   for (int i = 0; i < 4; ++i) content += static_cast<char>((type >> (8 * i)) & 0xFF);
   if (size > 0) content.append(static_cast<const char*>(data), size);
 
-  std::string temp = folder_ + "/.tmp.XXXXXX";
+  std::string temp = state_->folder + "/.tmp.XXXXXX";
   std::vector<char> tempName(temp.begin(), temp.end());
   tempName.push_back('\0');
   if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
@@ -247,7 +228,7 @@ Win32Error RegistryKey::setValue(const std::string& name, std::uint32_t type, co
   if (::close(fd) != 0 && !e && errno != EINTR) e = errorFromErrno(errno);
   if (!e) e = injectedFault(FaultOperation::fileClose);
   if (!e) e = injectedFault(FaultOperation::renameFile);
-  if (!e && ::rename(tempName.data(), (folder_ + "/=" + escapeName(name, false)).c_str()) != 0) {
+  if (!e && ::rename(tempName.data(), (state_->folder + "/=" + escapeName(name, false)).c_str()) != 0) {
     e = errorFromErrno(errno);
   }
   if (e) {
@@ -255,7 +236,7 @@ Win32Error RegistryKey::setValue(const std::string& name, std::uint32_t type, co
     return reportError(e);
   }
   // Make the rename itself durable.
-  int dirFd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dirFd = ::open(state_->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);

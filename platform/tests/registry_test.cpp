@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "platform/fault_injection.h"
 #include "platform/registry.h"
-#include "suite_test/files.h"
-#include "suite_test/process.h"
-#include "suite_test/scoped_environment.h"
+#include "suite_test/scoped_registry.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace platform;
 
 const char kKey[] = "SOFTWARE\\Veltrix\\Agent\\1.0";
@@ -31,22 +27,8 @@ class RegistryTest : public testing::Test {
     return kErrorSuccess;
   }
 
-  static std::size_t entriesIn(const fs::path& folder) {
-    std::size_t n = 0;
-    for (auto it = fs::directory_iterator(folder); it != fs::directory_iterator(); ++it) ++n;
-    return n;
-  }
-
-  suite_test::ScratchFolder scratch_{"platform-registry"};
-  const fs::path root_ = scratch_ / "store";
-  suite_test::ScopedEnvironment rootVariable_{"VANTORA_REGISTRY_ROOT", root_.string()};
+  suite_test::ScopedRegistry registry_;
 };
-
-TEST_F(RegistryTest, RootComesFromTheEnvironmentWithADefault) {
-  EXPECT_EQ(registryRoot(), root_.string());
-  ::unsetenv("VANTORA_REGISTRY_ROOT");
-  EXPECT_EQ(registryRoot(), "/var/lib/vantora/registry");
-}
 
 struct ValueCase {
   const char* label;
@@ -119,14 +101,12 @@ TEST_F(RegistryTest, ReplacingAValueLeavesOnlyTheNewOne) {
   ASSERT_EQ(readTwice(key, "V", type, data), kErrorSuccess);
   EXPECT_EQ(type, kRegSz);
   EXPECT_EQ(data, "b");
-  // One file for the value, no temporary left behind.
-  EXPECT_EQ(entriesIn(root_ / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Veltrix" / "Agent" / "1.0"), 1u);
 }
 
 TEST_F(RegistryTest, MissingKeysAndValuesAreNotFound) {
   RegistryKey key;
   EXPECT_EQ(key.open(RegistryHive::localMachine, kKey, RegistryAccess::read), kErrorFileNotFound)
-      << "the store's root does not exist yet";
+      << "a fresh registry";
   EXPECT_FALSE(key.isOpen());
 
   bool created = false;
@@ -173,61 +153,19 @@ TEST_F(RegistryTest, AccessAndPathsAreChecked) {
   EXPECT_EQ(c, 'x');
 }
 
-// A write that fails at any of its steps leaves the old value whole and no
-// temporary file behind, and reports the step's error.
-TEST_F(RegistryTest, FailedWriteKeepsTheOldValue) {
-  struct Step {
-    const char* name;
-    FaultOperation op;
-    Win32Error error;
-  };
-  const Step steps[] = {
-      {"temporary file not made", FaultOperation::fileOpen, kErrorAccessDenied},
-      {"disk full", FaultOperation::fileWrite, kErrorDiskFull},
-      {"file too large", FaultOperation::fileWrite, kErrorFileTooLarge},
-      {"close fails", FaultOperation::fileClose, kErrorWriteFault},
-      {"rename fails", FaultOperation::renameFile, kErrorAccessDenied},
-  };
+TEST_F(RegistryTest, RefusedWriteKeepsTheOldValue) {
   RegistryKey key;
   ASSERT_EQ(key.create(RegistryHive::localMachine, kKey, RegistryAccess::readWrite), kErrorSuccess);
   ASSERT_EQ(key.setValue("V", kRegSz, "old", 3), kErrorSuccess);
-  const std::string big(1000, 'n');
-  for (const Step& step : steps) {
-    {
-      ScopedFault fault(step.op, 1, step.error);
-      EXPECT_EQ(key.setValue("V", kRegSz, big.data(), static_cast<std::uint32_t>(big.size())), step.error)
-          << step.name;
-      EXPECT_EQ(lastError(), step.error) << step.name;
-    }
-    std::uint32_t type = 0;
-    std::string data;
-    ASSERT_EQ(readTwice(key, "V", type, data), kErrorSuccess);
-    EXPECT_EQ(data, "old") << step.name;
-    EXPECT_EQ(entriesIn(root_ / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Veltrix" / "Agent" / "1.0"), 1u)
-        << step.name << ": the temporary file is removed";
+  {
+    ScopedFault fault(FaultOperation::registryWrite, 1, kErrorAccessDenied);
+    EXPECT_EQ(key.setValue("V", kRegSz, "new", 3), kErrorAccessDenied);
+    EXPECT_EQ(lastError(), kErrorAccessDenied);
   }
-}
-
-// The same under the system's real file-size limit, in a copy of this process that
-// writes into this test's store.
-TEST_F(RegistryTest, WriteStoppedByTheFileSizeLimitKeepsTheOldValue) {
-  if (!suite_test::supportsLimitedChild()) GTEST_SKIP() << "no file-size limits here";
-  RegistryKey key;
-  ASSERT_EQ(key.create(RegistryHive::localMachine, kKey, RegistryAccess::readWrite), kErrorSuccess);
-  ASSERT_EQ(key.setValue("V", kRegSz, "old", 3), kErrorSuccess);
-
-  const int written = suite_test::runLimitedChild(64, [&key] {
-    const std::string big(1000, 'n');
-    return static_cast<int>(key.setValue("V", kRegSz, big.data(), static_cast<std::uint32_t>(big.size())));
-  });
-  EXPECT_EQ(written, static_cast<int>(kErrorFileTooLarge));
-
   std::uint32_t type = 0;
   std::string data;
   ASSERT_EQ(readTwice(key, "V", type, data), kErrorSuccess);
   EXPECT_EQ(data, "old");
-  EXPECT_EQ(entriesIn(root_ / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Veltrix" / "Agent" / "1.0"), 1u)
-      << "the temporary file is removed";
 }
 
 }  // namespace

@@ -24,7 +24,7 @@
 #include "scripted_host.h"
 #include "suite_test/files.h"
 #include "suite_test/process.h"
-#include "suite_test/scoped_environment.h"
+#include "suite_test/scoped_registry.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ class RosterSeedTest : public testing::Test {
 
   suite_test::ScratchFolder scratch_{"rosterseed"};
   const std::string dir_ = scratch_.path().string();
-  suite_test::ScopedEnvironment registryRoot_{"VANTORA_REGISTRY_ROOT", dir_ + "/registry"};
+  suite_test::ScopedRegistry registry_;
   CRosterSeedApp app_;
   ScriptedHost host_;
 };

@@ -1,20 +1,17 @@
 // The registry: HKEY_LOCAL_MACHINE keys and their typed values.
 //
-// The store is a folder tree under a root folder: /var/lib/vantora/registry
-// unless the environment variable VANTORA_REGISTRY_ROOT names another. Each key
-// is a folder, each value a file in its key's folder. A value is written whole
-// or not at all (a temporary file renamed over the old one), so a reader sees
-// either the old bytes or the new ones. Reading returns exactly the bytes that
-// were written, with their type; nothing is added, not even a terminating NUL.
-//
-// Key and value names are kept as given; unlike the Windows registry they are
-// compared with their letter case. Backslash separates the levels of a key path.
+// Reading returns exactly the bytes that were written, with their type; nothing
+// is added, not even a terminating NUL. Backslash separates the levels of a key
+// path. Strings are UTF-8 here: where the system keeps string values (kRegSz,
+// kRegExpandSz, kRegMultiSz) in UTF-16, they are converted at its edge, so the
+// bytes read back are still the bytes written.
 //
 // Every operation returns kErrorSuccess (0) or a Win32 error number, and sets
 // the thread's last error to the same value.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/win32_error.h"
@@ -35,18 +32,15 @@ enum class RegistryHive { localMachine };  // HKEY_LOCAL_MACHINE
 
 enum class RegistryAccess { read, write, readWrite };
 
-// The folder that holds the store.
-std::string registryRoot();
-
 // An open key. Closed keys refuse every value operation with kErrorInvalidHandle.
 class RegistryKey {
  public:
-  RegistryKey() = default;
+  RegistryKey() noexcept;
   RegistryKey(RegistryKey&& other) noexcept;
   RegistryKey& operator=(RegistryKey&& other) noexcept;
   RegistryKey(const RegistryKey&) = delete;
   RegistryKey& operator=(const RegistryKey&) = delete;
-  ~RegistryKey() = default;
+  ~RegistryKey();
 
   // Opens an existing key. A missing key gives kErrorFileNotFound; an empty
   // level in `subKey` ("a\\\\b", a leading or trailing backslash) gives
@@ -74,12 +68,13 @@ class RegistryKey {
   // kErrorAccessDenied.
   Win32Error setValue(const std::string& name, std::uint32_t type, const void* data, std::uint32_t size);
 
-  bool isOpen() const noexcept { return !folder_.empty(); }
-  void close() noexcept { folder_.clear(); }
+  bool isOpen() const noexcept { return state_ != nullptr; }
+  void close() noexcept;
+
+  struct State;  // each system's own
 
  private:
-  std::string folder_;
-  RegistryAccess access_ = RegistryAccess::read;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace platform

@@ -1,0 +1,141 @@
+// The registry on Windows: the system's own, through the wide API. String values
+// are UTF-8 on this side and UTF-16 in the registry, so that other tools (regedit,
+// reg query) read what the suite wrote.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/fault_injection.h"
+#include "registry_key_path.h"
+#include "registry_state.h"
+#include "wide_text.h"
+
+namespace platform {
+namespace {
+
+HKEY hiveKey(RegistryHive hive) {
+  switch (hive) {
+    case RegistryHive::localMachine: return HKEY_LOCAL_MACHINE;
+  }
+  return HKEY_LOCAL_MACHINE;
+}
+
+REGSAM rightsFor(RegistryAccess access) {
+  switch (access) {
+    case RegistryAccess::read: return KEY_READ;
+    case RegistryAccess::write: return KEY_WRITE;
+    case RegistryAccess::readWrite: return KEY_READ | KEY_WRITE;
+  }
+  return KEY_READ;
+}
+
+bool holdsText(std::uint32_t type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+
+// The value's bytes as the system keeps them; the buffer grows while the value does.
+Win32Error readStored(HKEY key, const std::wstring& name, DWORD& type, std::vector<BYTE>& bytes) {
+  DWORD size = 0;
+  LSTATUS status = RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size);
+  while (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) {
+    bytes.resize(size);
+    DWORD got = size;
+    status =
+        RegQueryValueExW(key, name.c_str(), nullptr, &type, bytes.empty() ? nullptr : bytes.data(), &got);
+    if (status == ERROR_SUCCESS) {
+      bytes.resize(got);
+      return kErrorSuccess;
+    }
+    size = got;
+  }
+  return static_cast<Win32Error>(status);
+}
+
+}  // namespace
+
+Win32Error RegistryKey::open(RegistryHive hive, const std::string& subKey, RegistryAccess access) {
+  close();
+  if (Win32Error injected = injectedFault(FaultOperation::registryOpen)) return reportError(injected);
+  std::vector<std::string> levels;
+  if (!splitRegistryKeyPath(subKey, levels)) return reportError(kErrorBadPathname);
+  HKEY key = nullptr;
+  const LSTATUS status = RegOpenKeyExW(hiveKey(hive), widen(subKey).c_str(), 0, rightsFor(access), &key);
+  if (status != ERROR_SUCCESS) return reportError(static_cast<Win32Error>(status));
+  state_.reset(new State(key, access));
+  return reportError(kErrorSuccess);
+}
+
+Win32Error RegistryKey::create(RegistryHive hive, const std::string& subKey, RegistryAccess access,
+                               bool* created) {
+  close();
+  if (created) *created = false;
+  if (Win32Error injected = injectedFault(FaultOperation::registryOpen)) return reportError(injected);
+  std::vector<std::string> levels;
+  if (!splitRegistryKeyPath(subKey, levels)) return reportError(kErrorBadPathname);
+  HKEY key = nullptr;
+  DWORD disposition = 0;
+  const LSTATUS status =
+      RegCreateKeyExW(hiveKey(hive), widen(subKey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      rightsFor(access), nullptr, &key, &disposition);
+  if (status != ERROR_SUCCESS) return reportError(static_cast<Win32Error>(status));
+  if (created) *created = disposition == REG_CREATED_NEW_KEY;
+  state_.reset(new State(key, access));
+  return reportError(kErrorSuccess);
+}
+
+Win32Error RegistryKey::queryValue(const std::string& name, std::uint32_t* type, void* data,
+                                   std::uint32_t* size) const {
+  if (!isOpen()) return reportError(kErrorInvalidHandle);
+  if (state_->access == RegistryAccess::write) return reportError(kErrorAccessDenied);
+  if (Win32Error injected = injectedFault(FaultOperation::registryRead)) return reportError(injected);
+  if (data && !size) return reportError(kErrorInvalidParameter);
+
+  DWORD storedType = REG_NONE;
+  std::vector<BYTE> stored;
+  if (Win32Error e = readStored(state_->key, widen(name), storedType, stored)) return reportError(e);
+  std::string bytes;
+  if (holdsText(storedType)) {
+    // A string written by another program may have an odd byte at its end; it
+    // cannot be part of a UTF-16 character and is left out.
+    std::wstring wide(stored.size() / 2, L'\0');
+    if (!wide.empty()) std::memcpy(&wide[0], stored.data(), wide.size() * 2);
+    bytes = narrow(wide);
+  } else {
+    bytes.assign(stored.begin(), stored.end());
+  }
+  const auto needed = static_cast<std::uint32_t>(bytes.size());
+  if (type) *type = storedType;
+  if (data) {
+    if (*size < needed) {
+      *size = needed;
+      return reportError(kErrorMoreData);
+    }
+    if (needed > 0) std::memcpy(data, bytes.data(), needed);
+  }
+  if (size) *size = needed;
+  return reportError(kErrorSuccess);
+}
+
+Win32Error RegistryKey::setValue(const std::string& name, std::uint32_t type, const void* data,
+                                 std::uint32_t size) {
+  if (!isOpen()) return reportError(kErrorInvalidHandle);
+  if (state_->access == RegistryAccess::read) return reportError(kErrorAccessDenied);
+  if (Win32Error injected = injectedFault(FaultOperation::registryWrite)) return reportError(injected);
+  if (size > 0 && !data) return reportError(kErrorInvalidParameter);
+
+  const std::string bytes = size > 0 ? std::string(static_cast<const char*>(data), size) : std::string();
+  const BYTE* stored = reinterpret_cast<const BYTE*>(bytes.data());
+  DWORD storedSize = size;
+  std::wstring wide;
+  if (holdsText(type)) {
+    if (!widenExact(bytes, wide)) return reportError(kErrorNoUnicodeTranslation);
+    storedSize = static_cast<DWORD>(wide.size() * sizeof(wchar_t));
+    // The system adds a terminating NUL to a string that lacks one when a NUL
+    // follows it in memory, as the wide string's own does; a character that is
+    // not NUL after the end keeps the value exactly as long as it was written.
+    wide.push_back(L'x');
+    stored = reinterpret_cast<const BYTE*>(wide.data());
+  }
+  const LSTATUS status = RegSetValueExW(state_->key, widen(name).c_str(), 0, type, stored, storedSize);
+  return reportError(static_cast<Win32Error>(status));
+}
+
+}  // namespace platform
