@@ -51,9 +51,14 @@ function(suite_install_library target)
 endfunction()
 
 # suite_install_program(<target> COMPONENT <component> [NAME <installed name>] [MAN <page>])
-# Installs the program in bin, under NAME when given, and its manual page.
+# Installs the program in bin, under NAME when given, and its manual page. On Windows
+# a program keeps its own name (RosterSeed.exe) and has no manual page.
 function(suite_install_program target)
   cmake_parse_arguments(ARG "" "COMPONENT;NAME;MAN" "" ${ARGN})
+  if(WIN32)
+    unset(ARG_NAME)
+    unset(ARG_MAN)
+  endif()
   if(ARG_NAME)
     install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${CMAKE_INSTALL_BINDIR}
             RENAME ${ARG_NAME} COMPONENT ${ARG_COMPONENT})

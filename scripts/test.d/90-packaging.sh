@@ -59,5 +59,13 @@ for page in docs/man/*.[18]; do
   check "groff -ww $(basename "$page")" bash -c "[ -z \"\$(groff -ww -man -Tutf8 -z '$page' 2>&1)\" ]"
 done
 
+# The Windows installer, from the Windows tree the Windows stage built.
+if [ -f build/win32/CMakeCache.txt ] && command -v makensis >/dev/null; then
+  check "Windows installer installs and uninstalls silently under Wine" \
+    bash scripts/windows/installer-test.sh build/win32
+else
+  echo "SKIP Windows installer: no Windows tree or makensis (bash scripts/install-deps.sh --windows)"
+fi
+
 echo "packaging: $failures failed"
 [ "$failures" -eq 0 ]
