@@ -22,7 +22,7 @@
 #include "errno_error.h"
 #include "platform/fault_injection.h"
 #include "platform/registry.h"
-#include "registry_key_path.h"
+#include "registry_common.h"
 #include "registry_state.h"
 
 namespace platform {
@@ -179,48 +179,23 @@ Win32Error RegistryKey::create(RegistryHive hive, const std::string& subKey, Reg
   return reportError(kErrorSuccess);
 }
 
-Win32Error RegistryKey::queryValue(const std::string& name, std::uint32_t* type, void* data,
-                                   std::uint32_t* size) const {
-  if (!isOpen()) return reportError(kErrorInvalidHandle);
-  if (state_->access == RegistryAccess::write) return reportError(kErrorAccessDenied);
-  if (Win32Error injected = injectedFault(FaultOperation::registryRead)) return reportError(injected);
-  if (data && !size) return reportError(kErrorInvalidParameter);
-  std::uint32_t storedType = 0;
-  std::string bytes;
-  if (Win32Error e = readValueFile(state_->folder + "/=" + escapeName(name, false), storedType, bytes)) {
-    return reportError(e);
-  }
-  if (bytes.size() > UINT32_MAX) return reportError(kErrorInvalidData);
-  const auto needed = static_cast<std::uint32_t>(bytes.size());
-  if (type) *type = storedType;
-  if (data) {
-    if (*size < needed) {
-      *size = needed;
-      return reportError(kErrorMoreData);
-    }
-    if (needed > 0) std::memcpy(data, bytes.data(), needed);
-  }
-  if (size) *size = needed;
-  return reportError(kErrorSuccess);
+Win32Error readRegistryValue(const RegistryKey::State& key, const std::string& name, std::uint32_t& type,
+                             std::string& bytes) {
+  return readValueFile(key.folder + "/=" + escapeName(name, false), type, bytes);
 }
 
-Win32Error RegistryKey::setValue(const std::string& name, std::uint32_t type, const void* data,
-                                 std::uint32_t size) {
-  if (!isOpen()) return reportError(kErrorInvalidHandle);
-  if (state_->access == RegistryAccess::read) return reportError(kErrorAccessDenied);
-  if (Win32Error injected = injectedFault(FaultOperation::registryWrite)) return reportError(injected);
-  if (size > 0 && !data) return reportError(kErrorInvalidParameter);
-
+Win32Error writeRegistryValue(const RegistryKey::State& key, const std::string& name, std::uint32_t type,
+                              const std::string& bytes) {
   std::string content(kMagic, sizeof kMagic);
   for (int i = 0; i < 4; ++i) content += static_cast<char>((type >> (8 * i)) & 0xFF);
-  if (size > 0) content.append(static_cast<const char*>(data), size);
+  content += bytes;
 
-  std::string temp = state_->folder + "/.tmp.XXXXXX";
+  std::string temp = key.folder + "/.tmp.XXXXXX";
   std::vector<char> tempName(temp.begin(), temp.end());
   tempName.push_back('\0');
-  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
+  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return injected;
   int fd = ::mkstemp(tempName.data());
-  if (fd < 0) return reportError(errorFromErrno(errno));
+  if (fd < 0) return errorFromErrno(errno);
   // Readable by everyone, as a key of this hive is; the rename then makes it visible.
   Win32Error e = ::fchmod(fd, 0644) == 0 ? kErrorSuccess : errorFromErrno(errno);
   if (!e) e = writeAll(fd, content.data(), content.size());
@@ -228,20 +203,20 @@ Win32Error RegistryKey::setValue(const std::string& name, std::uint32_t type, co
   if (::close(fd) != 0 && !e && errno != EINTR) e = errorFromErrno(errno);
   if (!e) e = injectedFault(FaultOperation::fileClose);
   if (!e) e = injectedFault(FaultOperation::renameFile);
-  if (!e && ::rename(tempName.data(), (state_->folder + "/=" + escapeName(name, false)).c_str()) != 0) {
+  if (!e && ::rename(tempName.data(), (key.folder + "/=" + escapeName(name, false)).c_str()) != 0) {
     e = errorFromErrno(errno);
   }
   if (e) {
     ::unlink(tempName.data());
-    return reportError(e);
+    return e;
   }
   // Make the rename itself durable.
-  int dirFd = ::open(state_->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dirFd = ::open(key.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
   }
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 }  // namespace platform

@@ -1,6 +1,10 @@
-// The parts of RegistryKey that every system shares: ownership of the open key
-// and the checking of key paths.
-#include "registry_key_path.h"
+// The parts of RegistryKey that every system shares: ownership of the open key,
+// the checks before each operation, the size protocol of reading and key paths.
+#include <cstdint>
+#include <cstring>
+
+#include "platform/fault_injection.h"
+#include "registry_common.h"
 #include "registry_state.h"
 
 namespace platform {
@@ -11,6 +15,39 @@ RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept = default;
 RegistryKey::~RegistryKey() = default;
 
 void RegistryKey::close() noexcept { state_.reset(); }
+
+Win32Error RegistryKey::queryValue(const std::string& name, std::uint32_t* type, void* data,
+                                   std::uint32_t* size) const {
+  if (!isOpen()) return reportError(kErrorInvalidHandle);
+  if (state_->access == RegistryAccess::write) return reportError(kErrorAccessDenied);
+  if (Win32Error injected = injectedFault(FaultOperation::registryRead)) return reportError(injected);
+  if (data && !size) return reportError(kErrorInvalidParameter);
+  std::uint32_t storedType = 0;
+  std::string bytes;
+  if (Win32Error e = readRegistryValue(*state_, name, storedType, bytes)) return reportError(e);
+  if (bytes.size() > UINT32_MAX) return reportError(kErrorInvalidData);
+  const auto needed = static_cast<std::uint32_t>(bytes.size());
+  if (type) *type = storedType;
+  if (data) {
+    if (*size < needed) {
+      *size = needed;
+      return reportError(kErrorMoreData);
+    }
+    if (needed > 0) std::memcpy(data, bytes.data(), needed);
+  }
+  if (size) *size = needed;
+  return reportError(kErrorSuccess);
+}
+
+Win32Error RegistryKey::setValue(const std::string& name, std::uint32_t type, const void* data,
+                                 std::uint32_t size) {
+  if (!isOpen()) return reportError(kErrorInvalidHandle);
+  if (state_->access == RegistryAccess::read) return reportError(kErrorAccessDenied);
+  if (Win32Error injected = injectedFault(FaultOperation::registryWrite)) return reportError(injected);
+  if (size > 0 && !data) return reportError(kErrorInvalidParameter);
+  const std::string bytes = size > 0 ? std::string(static_cast<const char*>(data), size) : std::string();
+  return reportError(writeRegistryValue(*state_, name, type, bytes));
+}
 
 bool splitRegistryKeyPath(const std::string& subKey, std::vector<std::string>& levels) {
   levels.clear();

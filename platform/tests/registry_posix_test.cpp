@@ -8,6 +8,7 @@
 
 #include "platform/fault_injection.h"
 #include "platform/registry.h"
+#include "registry_reading.h"
 #include "registry_state.h"
 #include "suite_test/files.h"
 #include "suite_test/process.h"
@@ -17,22 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform;
+using platform_test::readTwice;
 
 const char kKey[] = "SOFTWARE\\Veltrix\\Agent\\1.0";
 
 class RegistryStoreTest : public testing::Test {
  protected:
   void TearDown() override { clearFaults(); }
-
-  static Win32Error readTwice(const RegistryKey& key, const std::string& name, std::uint32_t& type,
-                              std::string& data) {
-    std::uint32_t size = 0;
-    if (Win32Error e = key.queryValue(name, nullptr, nullptr, &size)) return e;
-    data.assign(size, '\0');
-    if (Win32Error e = key.queryValue(name, &type, size ? &data[0] : nullptr, &size)) return e;
-    data.resize(size);
-    return kErrorSuccess;
-  }
 
   std::size_t entriesInKey() const {
     std::size_t n = 0;

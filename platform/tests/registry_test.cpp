@@ -4,28 +4,19 @@
 
 #include "platform/fault_injection.h"
 #include "platform/registry.h"
+#include "registry_reading.h"
 #include "suite_test/scoped_registry.h"
 
 namespace {
 
 using namespace platform;
+using platform_test::readTwice;
 
 const char kKey[] = "SOFTWARE\\Veltrix\\Agent\\1.0";
 
 class RegistryTest : public testing::Test {
  protected:
   void TearDown() override { clearFaults(); }
-
-  // Reads a value with the two queries, size first.
-  static Win32Error readTwice(const RegistryKey& key, const std::string& name, std::uint32_t& type,
-                              std::string& data) {
-    std::uint32_t size = 0;
-    if (Win32Error e = key.queryValue(name, nullptr, nullptr, &size)) return e;
-    data.assign(size, '\0');
-    if (Win32Error e = key.queryValue(name, &type, size ? &data[0] : nullptr, &size)) return e;
-    data.resize(size);
-    return kErrorSuccess;
-  }
 
   suite_test::ScopedRegistry registry_;
 };

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/fault_injection.h"
-#include "registry_key_path.h"
+#include "registry_common.h"
 #include "registry_state.h"
 #include "wide_text.h"
 
@@ -81,17 +81,12 @@ Win32Error RegistryKey::create(RegistryHive hive, const std::string& subKey, Reg
   return reportError(kErrorSuccess);
 }
 
-Win32Error RegistryKey::queryValue(const std::string& name, std::uint32_t* type, void* data,
-                                   std::uint32_t* size) const {
-  if (!isOpen()) return reportError(kErrorInvalidHandle);
-  if (state_->access == RegistryAccess::write) return reportError(kErrorAccessDenied);
-  if (Win32Error injected = injectedFault(FaultOperation::registryRead)) return reportError(injected);
-  if (data && !size) return reportError(kErrorInvalidParameter);
-
+Win32Error readRegistryValue(const RegistryKey::State& key, const std::string& name, std::uint32_t& type,
+                             std::string& bytes) {
   DWORD storedType = REG_NONE;
   std::vector<BYTE> stored;
-  if (Win32Error e = readStored(state_->key, widen(name), storedType, stored)) return reportError(e);
-  std::string bytes;
+  if (Win32Error e = readStored(key.key, widen(name), storedType, stored)) return e;
+  type = storedType;
   if (holdsText(storedType)) {
     // A string written by another program may have an odd byte at its end; it
     // cannot be part of a UTF-16 character and is left out.
@@ -101,32 +96,16 @@ Win32Error RegistryKey::queryValue(const std::string& name, std::uint32_t* type,
   } else {
     bytes.assign(stored.begin(), stored.end());
   }
-  const auto needed = static_cast<std::uint32_t>(bytes.size());
-  if (type) *type = storedType;
-  if (data) {
-    if (*size < needed) {
-      *size = needed;
-      return reportError(kErrorMoreData);
-    }
-    if (needed > 0) std::memcpy(data, bytes.data(), needed);
-  }
-  if (size) *size = needed;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
-Win32Error RegistryKey::setValue(const std::string& name, std::uint32_t type, const void* data,
-                                 std::uint32_t size) {
-  if (!isOpen()) return reportError(kErrorInvalidHandle);
-  if (state_->access == RegistryAccess::read) return reportError(kErrorAccessDenied);
-  if (Win32Error injected = injectedFault(FaultOperation::registryWrite)) return reportError(injected);
-  if (size > 0 && !data) return reportError(kErrorInvalidParameter);
-
-  const std::string bytes = size > 0 ? std::string(static_cast<const char*>(data), size) : std::string();
+Win32Error writeRegistryValue(const RegistryKey::State& key, const std::string& name, std::uint32_t type,
+                              const std::string& bytes) {
   const BYTE* stored = reinterpret_cast<const BYTE*>(bytes.data());
-  DWORD storedSize = size;
+  auto storedSize = static_cast<DWORD>(bytes.size());
   std::wstring wide;
   if (holdsText(type)) {
-    if (!widenExact(bytes, wide)) return reportError(kErrorNoUnicodeTranslation);
+    if (!widenExact(bytes, wide)) return kErrorNoUnicodeTranslation;
     storedSize = static_cast<DWORD>(wide.size() * sizeof(wchar_t));
     // The system adds a terminating NUL to a string that lacks one when a NUL
     // follows it in memory, as the wide string's own does; a character that is
@@ -134,8 +113,7 @@ Win32Error RegistryKey::setValue(const std::string& name, std::uint32_t type, co
     wide.push_back(L'x');
     stored = reinterpret_cast<const BYTE*>(wide.data());
   }
-  const LSTATUS status = RegSetValueExW(state_->key, widen(name).c_str(), 0, type, stored, storedSize);
-  return reportError(static_cast<Win32Error>(status));
+  return static_cast<Win32Error>(RegSetValueExW(key.key, widen(name).c_str(), 0, type, stored, storedSize));
 }
 
 }  // namespace platform
