@@ -1,3 +1,5 @@
+// The service manager as systemd unit files: the unit text, enabling links, the unit
+// folder and its rights are POSIX matters, so POSIX only.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,6 +19,7 @@
 #include "suite_test/files.h"
 #include "suite_test/process.h"
 #include "suite_test/scoped_environment.h"
+#include "systemd_unit.h"
 
 namespace {
 
@@ -65,7 +68,7 @@ class ServiceManagerTest : public testing::Test {
 
   void openManager(ServiceManager& manager) {
     ASSERT_EQ(manager.open(kScManagerCreateService), kErrorSuccess);
-    ASSERT_EQ(manager.directory(), units_.string());
+    ASSERT_EQ(unitFolderOf(manager), units_.string());
   }
 
   suite_test::ScratchFolder root_{"platform-svc"};
@@ -245,7 +248,7 @@ TEST_F(ServiceManagerTest, OpeningNeedsAnExistingUnitFolder) {
   // Trailing separators name the same folder.
   ::setenv("VANTORA_UNIT_DIR", (units_.string() + "//").c_str(), 1);
   EXPECT_EQ(manager.open(kScManagerCreateService), kErrorSuccess);
-  EXPECT_EQ(manager.directory(), units_.string());
+  EXPECT_EQ(unitFolderOf(manager), units_.string());
 
   ::unsetenv("VANTORA_UNIT_DIR");
   EXPECT_EQ(unitDirectory(), kDefaultUnitDirectory);
