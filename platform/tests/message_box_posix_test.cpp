@@ -18,8 +18,8 @@ TEST(MessageBoxPosixTest, WithoutAPresenterBoxesGoToStandardErrorWhateverTheSwit
       ::unsetenv("VANTORA_MESSAGE_BOX");
     }
     testing::internal::CaptureStderr();
-    EXPECT_EQ(messageBox("Text", "Caption", kMbRetryCancel), kIdCancel);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Caption\nText\n\n");
+    EXPECT_EQ(messageBox("Text\r\n", "Caption", kMbRetryCancel), kIdCancel);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Caption\nText\r\n\n");
   }
   ::unsetenv("VANTORA_MESSAGE_BOX");
 }

@@ -19,11 +19,11 @@ TEST(MessageBoxWin32Test, BoxWithoutADesktopFallsBackToStandardError) {
   testing::internal::CaptureStderr();
   const int answer = messageBox(
       "Gr\xc3\xbc\xc3\x9f"
-      "e\r\n",
+      "e",
       "Caption", kMbYesNo | kMbSystemModal);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Caption\nGr\xc3\xbc\xc3\x9f"
-            "e\r\n\n");
+            "e\n\n");
   EXPECT_EQ(answer, kIdNo);
 }
 

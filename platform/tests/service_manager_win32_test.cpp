@@ -30,10 +30,11 @@ TEST_F(ServiceManagerWin32Test, RecordsTypeStartTypeErrorControlNamesAndAccount)
   ASSERT_EQ(manager.open(kScManagerCreateService), kErrorSuccess);
   Service service;
   const std::string agentBinary = makeBinary("agent.exe");
-  ASSERT_EQ(manager.createService({agent_, "Suite Agent", kServiceAllAccess, kServiceWin32OwnProcess,
-                                   kServiceAutoStart, kServiceErrorNormal, agentBinary},
-                                  service),
-            kErrorSuccess);
+  ASSERT_EQ(
+      manager.createService({agent_, "Suite Agent " + agent_, kServiceAllAccess, kServiceWin32OwnProcess,
+                             kServiceAutoStart, kServiceErrorNormal, agentBinary},
+                            service),
+      kErrorSuccess);
   const std::string catcherBinary = makeBinary("qxbsrv.exe");
   ASSERT_EQ(manager.createService(
                 {catcher_, "", kServiceAllAccess, kServiceWin32OwnProcess | kServiceInteractiveProcess,
@@ -46,7 +47,7 @@ TEST_F(ServiceManagerWin32Test, RecordsTypeStartTypeErrorControlNamesAndAccount)
   EXPECT_EQ(agent.type, kServiceWin32OwnProcess);
   EXPECT_EQ(agent.startType, kServiceAutoStart);
   EXPECT_EQ(agent.errorControl, kServiceErrorNormal);
-  EXPECT_EQ(agent.displayName, "Suite Agent");
+  EXPECT_EQ(agent.displayName, "Suite Agent " + agent_);
   EXPECT_EQ(agent.binaryPath, agentBinary);
   EXPECT_EQ(agent.account, "LocalSystem");
 
@@ -64,8 +65,8 @@ TEST_F(ServiceManagerWin32Test, BinaryPathWithBlanksIsRegisteredInQuotes) {
   ASSERT_EQ(manager.open(kScManagerCreateService), kErrorSuccess);
   Service service;
   const std::string binary = makeBinary("my agent.exe");
-  ASSERT_EQ(manager.createService({agent_, "Suite Agent", kServiceAllAccess, kServiceWin32OwnProcess,
-                                   kServiceDemandStart, kServiceErrorNormal, binary},
+  ASSERT_EQ(manager.createService({agent_, "Suite Agent " + agent_, kServiceAllAccess,
+                                   kServiceWin32OwnProcess, kServiceDemandStart, kServiceErrorNormal, binary},
                                   service),
             kErrorSuccess);
   suite_test::RegisteredService agent;

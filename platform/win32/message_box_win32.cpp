@@ -26,7 +26,8 @@ bool boxesGoToStandardError() {
 int showSystemMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
   if (boxesGoToStandardError()) return writeMessageBoxToStandardError(text, caption, flags);
   const int answer = MessageBoxW(nullptr, widen(text).c_str(), widen(caption).c_str(), flags);
-  if (answer == 0) return writeMessageBoxToStandardError(text, caption, flags);
+  // 0, or -1 from the dialog under it, when the box could not be shown.
+  if (answer <= 0) return writeMessageBoxToStandardError(text, caption, flags);
   return answer;
 }
 

@@ -96,12 +96,12 @@ Win32Error ServiceManager::createService(const ServiceConfig& config, Service& s
   if (Win32Error injected = injectedFault(FaultOperation::serviceCreate)) return reportError(injected);
   if (config.serviceName.empty() || config.binaryPath.empty()) return reportError(kErrorInvalidName);
   const std::wstring name = widen(config.serviceName);
-  const std::wstring displayName = widen(config.displayName);
+  // Named in full, so every reader of the record sees the same display name.
+  const std::wstring displayName = config.displayName.empty() ? name : widen(config.displayName);
   const std::wstring commandLine = commandLineFor(config.binaryPath);
-  SC_HANDLE handle =
-      CreateServiceW(state_->handle, name.c_str(), displayName.empty() ? nullptr : displayName.c_str(),
-                     config.desiredAccess, config.serviceType, config.startType, config.errorControl,
-                     commandLine.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
+  SC_HANDLE handle = CreateServiceW(state_->handle, name.c_str(), displayName.c_str(), config.desiredAccess,
+                                    config.serviceType, config.startType, config.errorControl,
+                                    commandLine.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
   if (handle == nullptr) return reportError(systemError());
   service.state_ = std::make_unique<Service::State>();
   service.state_->handle = handle;
