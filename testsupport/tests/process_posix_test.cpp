@@ -1,4 +1,5 @@
-// The process helpers against the shell: what goes in comes out, statuses and limits hold.
+// The process helpers against the shell: what goes in comes out, statuses, signals and
+// file-size limits hold. POSIX only: they run sh and count on signals and rlimits.
 #include "suite_test/process.h"
 
 #include <gtest/gtest.h>
