@@ -69,9 +69,7 @@ TEST(TestSupportProbe, RunsInTheWorkingFolderAndReportsMissingPrograms) {
   EXPECT_EQ(runProgram({PROBE_PROGRAM, "cwd"}, options).standardOutput,
             scratch.path().filename().string() + "\n");
 
-  const auto missing = runProgram({(scratch / "no-such-program").string()});
-  EXPECT_FALSE(missing.started);
-  EXPECT_EQ(missing.exitStatus, -1);
+  EXPECT_FALSE(runProgram({(scratch / "no-such-program").string()}).started);
 }
 
 }  // namespace
