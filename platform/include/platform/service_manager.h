@@ -88,7 +88,6 @@ class Service {
 
   // What the system keeps for an open service; each system's half defines it.
   struct State;
-  const State* state() const noexcept { return state_.get(); }
 
  private:
   friend class ServiceManager;
