@@ -23,3 +23,10 @@ endforeach()
 function(suite_static_runtime target)
   target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
 endfunction()
+
+# The Windows name of a file of the build tree, as a program under Wine must be
+# given it: the root of the build machine is drive Z:, with backslashes.
+function(suite_windows_path out path)
+  string(REPLACE "/" "\\" windows_path "${path}")
+  set(${out} "Z:${windows_path}" PARENT_SCOPE)
+endfunction()

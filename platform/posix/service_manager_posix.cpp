@@ -29,6 +29,7 @@
 #include "platform/fault_injection.h"
 #include "platform/file_system.h"
 #include "platform/service_manager.h"
+#include "systemd_unit.h"
 
 extern char** environ;
 
@@ -317,6 +318,18 @@ void reloadSystemd() {
 
 }  // namespace
 
+// An open manager: the unit folder, held open so every name resolves inside it.
+struct ServiceManager::State {
+  int dirFd = -1;
+  std::uint32_t access = 0;
+  std::string directory;  // absolute
+};
+
+// An open service: its unit's name without the suffix.
+struct Service::State {
+  std::string name;
+};
+
 std::string unitDirectory() {
   const char* configured = std::getenv("VANTORA_UNIT_DIR");
   return configured && *configured ? configured : kDefaultUnitDirectory;
@@ -340,31 +353,32 @@ Win32Error unitFileText(const ServiceConfig& config, std::string& text) {
   return reportError(kErrorSuccess);
 }
 
-Service::Service(Service&& other) noexcept : name_(std::exchange(other.name_, {})) {}
-
-Service& Service::operator=(Service&& other) noexcept {
-  name_ = std::exchange(other.name_, {});
-  return *this;
+std::string unitFolderOf(const ServiceManager& manager) {
+  return manager.state() ? manager.state()->directory : std::string();
 }
 
+Service::Service() noexcept = default;
+Service::Service(Service&& other) noexcept = default;
+Service& Service::operator=(Service&& other) noexcept = default;
 Service::~Service() = default;
 
+const std::string& Service::name() const noexcept {
+  static const std::string kNone;
+  return state_ ? state_->name : kNone;
+}
+
 Win32Error Service::close() {
-  name_.clear();
+  state_.reset();
   return reportError(kErrorSuccess);
 }
 
-ServiceManager::ServiceManager(ServiceManager&& other) noexcept
-    : dirFd_(std::exchange(other.dirFd_, -1)),
-      access_(std::exchange(other.access_, 0)),
-      directory_(std::exchange(other.directory_, {})) {}
+ServiceManager::ServiceManager() noexcept = default;
+ServiceManager::ServiceManager(ServiceManager&& other) noexcept = default;
 
 ServiceManager& ServiceManager::operator=(ServiceManager&& other) noexcept {
   if (this != &other) {
     close();
-    dirFd_ = std::exchange(other.dirFd_, -1);
-    access_ = std::exchange(other.access_, 0);
-    directory_ = std::exchange(other.directory_, {});
+    state_ = std::move(other.state_);
   }
   return *this;
 }
@@ -395,49 +409,51 @@ Win32Error ServiceManager::open(std::uint32_t desiredAccess) {
     ::close(fd);
     return reportError(errorFromErrno(err));
   }
-  dirFd_ = fd;
-  access_ = desiredAccess;
-  directory_ = std::move(directory);
+  state_ = std::make_unique<State>();
+  state_->dirFd = fd;
+  state_->access = desiredAccess;
+  state_->directory = std::move(directory);
   return reportError(kErrorSuccess);
 }
 
 Win32Error ServiceManager::createService(const ServiceConfig& config, Service& service) {
   service.close();
   if (!isOpen()) return reportError(kErrorInvalidHandle);
-  if (!(access_ & kScManagerCreateService)) return reportError(kErrorAccessDenied);
+  const int dirFd = state_->dirFd;
+  const std::string& directory = state_->directory;
+  if (!(state_->access & kScManagerCreateService)) return reportError(kErrorAccessDenied);
   if (Win32Error injected = injectedFault(FaultOperation::serviceCreate)) return reportError(injected);
   std::string text;
   if (Win32Error e = unitFileText(config, text)) return reportError(e);
 
   const std::string unitName = config.serviceName + kUnitSuffix;
   struct stat st;
-  if (::fstatat(dirFd_, unitName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+  if (::fstatat(dirFd, unitName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
     return reportError(kErrorServiceExists);
 
-  PendingUnit pending(dirFd_, unitName);
+  PendingUnit pending(dirFd, unitName);
   if (Win32Error e = pending.write(text)) return reportError(e);
 
   bool linkMade = false;
   const std::string wantsLink = std::string(kAutoStartWantsDirectory) + "/" + unitName;
   if (config.startType == kServiceAutoStart) {
-    if (Win32Error e = enableUnit(dirFd_, unitName, directory_ + "/" + unitName, linkMade))
+    if (Win32Error e = enableUnit(dirFd, unitName, directory + "/" + unitName, linkMade))
       return reportError(e);
   }
   if (Win32Error e = pending.linkAs(unitName)) {
     // A unit of that name that appeared meanwhile is what the link names now.
-    if (linkMade && e != kErrorServiceExists) ::unlinkat(dirFd_, wantsLink.c_str(), 0);
+    if (linkMade && e != kErrorServiceExists) ::unlinkat(dirFd, wantsLink.c_str(), 0);
     return reportError(e);
   }
-  if (directory_ == kDefaultUnitDirectory && systemdIsRunning()) reloadSystemd();
-  service.name_ = config.serviceName;
+  if (directory == kDefaultUnitDirectory && systemdIsRunning()) reloadSystemd();
+  service.state_ = std::make_unique<Service::State>();
+  service.state_->name = config.serviceName;
   return reportError(kErrorSuccess);
 }
 
 Win32Error ServiceManager::close() {
-  if (dirFd_ >= 0) ::close(dirFd_);
-  dirFd_ = -1;
-  access_ = 0;
-  directory_.clear();
+  if (state_ && state_->dirFd >= 0) ::close(state_->dirFd);
+  state_.reset();
   return reportError(kErrorSuccess);
 }
 

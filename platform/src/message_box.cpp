@@ -1,8 +1,9 @@
 #include "platform/message_box.h"
 
-#include <cstdio>
 #include <mutex>
 #include <utility>
+
+#include "system_message_box.h"
 
 namespace platform {
 namespace {
@@ -10,18 +11,17 @@ namespace {
 std::mutex gPresenterMutex;
 MessageBoxPresenter gPresenter;
 
-int writeToStandardError(const std::string& text, const std::string& caption, unsigned flags) {
+}  // namespace
+
+int writeMessageBoxToStandardError(const std::string& text, const std::string& caption, unsigned flags) {
   std::string block = caption;
   block += '\n';
   block += text;
   if (block.empty() || block.back() != '\n') block += '\n';
   block += '\n';
-  std::fwrite(block.data(), 1, block.size(), stderr);
-  std::fflush(stderr);
+  writeStandardErrorBytes(block);
   return cautiousAnswer(flags);
 }
-
-}  // namespace
 
 int cautiousAnswer(unsigned flags) noexcept {
   switch (flags & kMbTypeMask) {
@@ -40,7 +40,7 @@ int messageBox(const std::string& text, const std::string& caption, unsigned fla
     std::lock_guard<std::mutex> lock(gPresenterMutex);
     presenter = gPresenter;
   }
-  return presenter ? presenter(text, caption, flags) : writeToStandardError(text, caption, flags);
+  return presenter ? presenter(text, caption, flags) : showSystemMessageBox(text, caption, flags);
 }
 
 void setMessageBoxPresenter(MessageBoxPresenter presenter) {

@@ -1,15 +1,25 @@
-// How errno values become Win32 numbers: a POSIX matter, so POSIX only.
+// How errno values become Win32 numbers, and the layer's own table of the system's
+// texts: POSIX matters, so POSIX only (on Windows the texts are the system's).
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
 
 #include "errno_error.h"
+#include "platform/win32_error.h"
 #include "suite_test/files.h"
 
 namespace {
 
 using namespace platform;
+
+TEST(MessageTableTest, TextsAreTheSystemsWithCrLf) {
+  std::string text;
+  ASSERT_TRUE(systemMessage(kErrorServiceExists, text));
+  EXPECT_EQ(text, "The specified service already exists.\r\n");
+  ASSERT_TRUE(systemMessage(kErrorAccessDenied, text));
+  EXPECT_EQ(text, "Access is denied.\r\n");
+}
 
 struct ErrnoCase {
   const char* label;

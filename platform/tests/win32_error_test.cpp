@@ -8,12 +8,17 @@ namespace {
 
 using namespace platform;
 
+// The wording is the system's (on Windows its own table, which differs between
+// Windows and Wine); on every system a known number has a text ending in CR LF.
 TEST(Win32ErrorTest, SystemMessageEndsInCrLf) {
-  std::string text;
-  ASSERT_TRUE(systemMessage(kErrorServiceExists, text));
-  EXPECT_EQ(text, "The specified service already exists.\r\n");
-  ASSERT_TRUE(systemMessage(kErrorAccessDenied, text));
-  EXPECT_EQ(text, "Access is denied.\r\n");
+  for (Win32Error code : {kErrorFileNotFound, kErrorAccessDenied, kErrorDiskFull, kErrorServiceExists}) {
+    SCOPED_TRACE(code);
+    std::string text;
+    ASSERT_TRUE(systemMessage(code, text));
+    ASSERT_GT(text.size(), 2u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    EXPECT_EQ(text.find_first_of("\r\n"), text.size() - 2) << "one line";
+  }
 }
 
 TEST(Win32ErrorTest, UnknownNumberHasNoTextAndLeavesOutputAlone) {

@@ -15,7 +15,10 @@ export WINEARCH=${WINEARCH:-win32}
 # Without a display Wine must not try to open one.
 unset DISPLAY
 
-setsid wineboot -i </dev/null >/dev/null 2>&1 || true
+# Plain wineboot (it makes the prefix when missing), and waited for: "wineboot -i" ran
+# the start-up of a first instance again and so left a second service control manager
+# in the session, each knowing only the services created through it.
+setsid -w wineboot </dev/null >/dev/null 2>&1 || true
 setsid wineserver -p </dev/null >/dev/null 2>&1 &
 # wineserver -p returns once the server is up; let a waiting client finish first.
 wait $! 2>/dev/null || true

@@ -3,17 +3,24 @@
 #include <string>
 
 #include "install_error.h"
+#include "platform/win32_error.h"
 
 namespace {
 
 using namespace svcwright;
 
+// The system's wording differs between systems (and between Windows and Wine), so
+// the text is the layer's own; it goes in whole, its CR LF included.
 TEST(InstallErrorTest, ComposesPrefixSystemTextWithItsLineBreakAndSignedCode) {
-  EXPECT_EQ(
-      formatInstallError("Vantora Agent Service Installation failed. ", installErrorSystemText(1073), 1073),
-      "Vantora Agent Service Installation failed.  The specified service already exists.\r\n (1073)");
-  EXPECT_EQ(formatInstallError("Unable to open Service Control Manager. ", installErrorSystemText(5), 5),
-            "Unable to open Service Control Manager.  Access is denied.\r\n (5)");
+  for (platform::Win32Error code : {platform::kErrorServiceExists, platform::kErrorAccessDenied}) {
+    std::string text;
+    ASSERT_TRUE(platform::systemMessage(code, text));
+    ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
+    EXPECT_EQ(installErrorSystemText(code), text);
+    EXPECT_EQ(
+        formatInstallError("Vantora Agent Service Installation failed. ", installErrorSystemText(code), code),
+        "Vantora Agent Service Installation failed.  " + text + " (" + std::to_string(code) + ")");
+  }
   EXPECT_EQ(formatInstallError("P ", "T", 0x80070005u), "P  T (-2147024891)");
 }
 

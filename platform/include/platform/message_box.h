@@ -1,10 +1,13 @@
 // Message boxes.
 //
-// A program without a window shows a box by writing it to standard error, one
-// block per box: the caption on a line of its own, then the text, then an empty
-// line. Nobody can answer there, so a box that asks gets its cautious answer:
+// Where the system has message boxes (Windows) a box is the system's own, with the
+// flags as given. Where it has none (POSIX), or on Windows when the environment
+// variable VANTORA_MESSAGE_BOX is "stderr" or the system cannot show the box (no
+// desktop), the box is written to standard error, one block per box: the caption on
+// a line of its own, then the text, then an empty line, byte for byte on every
+// system. Nobody can answer there, so a box that asks gets its cautious answer:
 // No for Yes/No, Cancel where Cancel is offered, OK otherwise. A program with a
-// user interface installs its own presenter with setMessageBoxPresenter.
+// user interface of its own installs its presenter with setMessageBoxPresenter.
 #pragma once
 
 #include <functional>
@@ -48,7 +51,7 @@ using MessageBoxPresenter =
 // Shows a box and returns the answer.
 int messageBox(const std::string& text, const std::string& caption, unsigned flags);
 
-// Replaces the presenter; an empty function restores the standard-error one.
+// Replaces the presenter; an empty function restores the system's.
 void setMessageBoxPresenter(MessageBoxPresenter presenter);
 
 // The answer a box gets when nobody can be asked.

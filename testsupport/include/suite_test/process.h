@@ -7,9 +7,11 @@
 // file-size limit in a copy of the test process, for the tests that exercise the
 // system's real limit rather than the platform layer's fault hook.
 //
-// The interface names no system facility, so another system's test support can
-// implement it (on Windows with CreateProcess and job objects); what a system cannot
-// offer it reports through the supports* functions, and the tests skip.
+// The interface names no system facility; posix/ and win32/ implement it. Windows
+// has no limit on the size of the files a process writes: there a run that asks
+// for fileSizeLimit is not started, and runLimitedChild is POSIX only
+// (supportsLimitedChild says so, and the tests skip). On Windows the exit status
+// is the whole 32-bit code and `signal` is always 0.
 #pragma once
 
 #include <cstdint>

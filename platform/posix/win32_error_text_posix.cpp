@@ -1,5 +1,5 @@
-// The message table of Win32 error numbers.
-// Portable: the texts are the system's, whatever platform the suite runs on.
+// The message table of Win32 error numbers, for a system that has none of its own:
+// the texts are the ones Windows gives, so messages read the same everywhere.
 #include "platform/win32_error.h"
 
 #include <algorithm>
