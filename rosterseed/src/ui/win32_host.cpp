@@ -1,5 +1,6 @@
 #include "ui/win32_host.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -93,6 +94,20 @@ void ShowList(HWND list, const ControlState& state) {
   }
 }
 
+// Centres a dialog over its owner, or over the work area when it has none, as the
+// framework's dialogs open; the templates give no position.
+void CenterWindow(HWND window, HWND owner) {
+  RECT frame{}, area{}, work{};
+  if (!GetWindowRect(window, &frame) || !SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return;
+  if (!owner || !GetWindowRect(owner, &area)) area = work;
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  int x = area.left + (area.right - area.left - width) / 2;
+  int y = area.top + (area.bottom - area.top - height) / 2;
+  x = std::max(static_cast<int>(work.left), std::min(x, static_cast<int>(work.right) - width));
+  y = std::max(static_cast<int>(work.top), std::min(y, static_cast<int>(work.bottom) - height));
+  SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 std::wstring WidenText(const std::string& utf8) {
@@ -145,6 +160,7 @@ void Win32Host::RunModal(CDialog& dialog) {
   HWND window = m_open.back().window;
   HWND owner = GetWindow(window, GW_OWNER);
   ShowControls(dialog, window);
+  CenterWindow(window, owner);
   if (owner) EnableWindow(owner, FALSE);
   ShowWindow(window, SW_SHOW);
   SetForegroundWindow(window);
