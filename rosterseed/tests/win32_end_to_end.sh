@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # RosterSeed.exe under Wine on a virtual X display of its own, driven by keystrokes
 # as a user would: two users through the entry dialog, the file written in create
-# mode, then one more user appended in existing mode; the file's bytes and
-# ConfigPath (read back with `reg query` in the same prefix) checked after each run.
+# mode, then one more user appended in existing mode, then one appended to a file
+# chosen in the file-open dialog; the files' bytes and ConfigPath (read back with
+# `reg query` in the same prefix) checked after each run.
 # The help key, Esc and Alt+F4 must leave the main dialog open.
 #   win32_end_to_end.sh RosterSeed.exe WORK_FOLDER
 # Exit 77: Xvfb or xdotool is missing (install-deps.sh --windows).
@@ -37,24 +38,37 @@ setsid wineboot -i </dev/null >/dev/null 2>&1 || true
 setsid wineserver -p </dev/null >/dev/null 2>&1 &
 wait $! 2>/dev/null || true
 
+# A failure leaves a picture of the screen beside the run's files.
 fail() {
   echo "FAIL: $*"
+  command -v import >/dev/null && import -window root "$work/failure.png" 2>/dev/null &&
+    echo "screen at the failure: $work/failure.png"
   exit 1
 }
 
 # Window ids with exactly this title.
 windows_named() { xdotool search --name "^$1\$" 2>/dev/null || true; }
 
+# Waits for the window (up to a minute: the first file-open dialog of a prefix is slow)
+# and gives it the X input focus: with no window manager the keys would otherwise go
+# to whatever window lies under the pointer.
 wait_window() {
-  for _ in $(seq 150); do
-    [ -n "$(windows_named "$1")" ] && { sleep 0.3; return 0; }
+  local id
+  for _ in $(seq 300); do
+    id=$(windows_named "$1" | tail -n1)
+    if [ -n "$id" ]; then
+      sleep 0.3
+      xdotool windowfocus "$id" 2>/dev/null || true
+      sleep 0.2
+      return 0
+    fi
     sleep 0.2
   done
   fail "no window \"$1\""
 }
 
 wait_no_window() {
-  for _ in $(seq 150); do
+  for _ in $(seq 300); do
     [ -z "$(windows_named "$1")" ] && return 0
     sleep 0.2
   done
@@ -139,4 +153,22 @@ finish
 expect_file "$config" "${block}user ops@hostA\r\nuser admin@hostB\r\nuser root@hostC\r\n" "existing mode"
 expect_config_path "$config_windows" "existing mode"
 
-echo "PASS: two users created, one appended; ConfigPath $config_windows"
+# 3. "&Browse..." with the system's file-open dialog: the file chosen there replaces
+# the path, and the user line goes to it alone (the mode stays "Use Existing File").
+other="$work/files/other.cfg"
+other_windows=$(winepath -w "$other" 2>/dev/null)
+printf 'poll 60\r\n' >"$other"
+start
+xdotool key alt+b  # "&Browse..."
+wait_window "Open"
+xdotool type --delay 20 "$other_windows"
+xdotool key Return
+wait_no_window "Open"
+add_user ops hostD
+write_and_confirm
+finish
+expect_file "$other" 'poll 60\r\nuser ops@hostD\r\n' "a file chosen with Browse"
+expect_file "$config" "${block}user ops@hostA\r\nuser admin@hostB\r\nuser root@hostC\r\n" "writing another file"
+expect_config_path "$other_windows" "a file chosen with Browse"
+
+echo "PASS: two users created, one appended, one appended to a file chosen with Browse"
