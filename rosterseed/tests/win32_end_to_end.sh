@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # RosterSeed.exe under Wine on a virtual X display of its own, driven by keystrokes
-# as a user would: two users through the entry dialog, the file written in create
-# mode, then one more user appended in existing mode, then one appended to a file
+# as a user would: three users through the entry dialog and the first removed, the
+# file written in create mode, then one more user appended in existing mode, then one appended to a file
 # chosen in the file-open dialog; the files' bytes and ConfigPath (read back with
 # `reg query` in the same prefix) checked after each run.
 # The help key, Esc and Alt+F4 must leave the main dialog open.
@@ -102,10 +102,12 @@ add_user() {
   wait_no_window "$entry"
 }
 
-# From "&Add", where the focus rests, Tab reaches "OK" after "&Remove", the path and
-# "&Browse..."; Space presses it, and the success box is answered.
+# Tab order: "&Add", "&Remove", the path, "&Browse...", "OK", the radio buttons, the
+# list, "&Help". A button's mnemonic also moves the focus to it. The first argument is
+# how many Tabs reach "OK" from the focus; Space presses it, and the success box is answered.
 write_and_confirm() {
-  xdotool key Tab Tab Tab Tab space
+  for _ in $(seq "$1"); do xdotool key Tab; done
+  xdotool key space
   wait_window "$box"
   xdotool key Return
 }
@@ -128,10 +130,13 @@ config="$work/files/agent.cfg"
 config_windows=$(winepath -w "$config" 2>/dev/null)
 block='halcDescr \r\nhalcContact \r\npoll 60\r\nbaud 9600\r\neventlog 2048\r\n'
 
-# 1. Create mode: the path from the command line names no file yet.
+# 1. Create mode: the path from the command line names no file yet. The first entry
+# is selected in the list (Shift+Tab twice from "&Add", then Down) and removed.
 start "$config_windows"
+add_user tmp hostX
 add_user ops hostA
 add_user admin hostB
+xdotool key shift+Tab shift+Tab Down alt+r
 xdotool key F1
 wait_window "$box"  # help: no help file ships, and the box says so
 xdotool key Return
@@ -140,7 +145,7 @@ xdotool key Escape alt+F4
 sleep 1
 [ -n "$(windows_named "$main")" ] || fail "Esc or Alt+F4 ended the main dialog"
 [ ! -e "$config" ] || fail "the file was written before OK"
-write_and_confirm
+write_and_confirm 3  # from "&Remove"
 finish
 expect_file "$config" "${block}user ops@hostA\r\nuser admin@hostB\r\n" "create mode"
 expect_config_path "$config_windows" "create mode"
@@ -148,7 +153,7 @@ expect_config_path "$config_windows" "create mode"
 # 2. Existing mode: no parameter; ConfigPath names the file, which exists.
 start
 add_user root hostC
-write_and_confirm
+write_and_confirm 4  # from "&Add"
 finish
 expect_file "$config" "${block}user ops@hostA\r\nuser admin@hostB\r\nuser root@hostC\r\n" "existing mode"
 expect_config_path "$config_windows" "existing mode"
@@ -165,7 +170,7 @@ xdotool type --delay 20 "$other_windows"
 xdotool key Return
 wait_no_window "Open"
 add_user ops hostD
-write_and_confirm
+write_and_confirm 4
 finish
 expect_file "$other" 'poll 60\r\nuser ops@hostD\r\n' "a file chosen with Browse"
 expect_file "$config" "${block}user ops@hostA\r\nuser admin@hostB\r\nuser root@hostC\r\n" "writing another file"
