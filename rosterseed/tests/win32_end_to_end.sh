@@ -177,3 +177,6 @@ expect_file "$config" "${block}user ops@hostA\r\nuser admin@hostB\r\nuser root@h
 expect_config_path "$other_windows" "a file chosen with Browse"
 
 echo "PASS: two users created, one appended, one appended to a file chosen with Browse"
+cleanup
+trap - EXIT
+rm -rf "$WINEPREFIX"  # about 600 MB; a failed run keeps it to look into
