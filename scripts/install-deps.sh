@@ -29,6 +29,8 @@ if $windows; then
   packages+=(g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev wine wine32:i386)
   # the Windows installer
   packages+=(nsis)
+  # RosterSeed's dialogs under Wine: a virtual display, keystrokes, screenshots
+  packages+=(xvfb xdotool imagemagick x11-utils fonts-wine)
 fi
 
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi

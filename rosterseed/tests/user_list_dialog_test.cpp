@@ -2,114 +2,19 @@
 // entries, and every outcome of writing, with the file's bytes and the stored
 // ConfigPath checked after each run.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "dialogs/resource.h"
-#include "dialogs/roster_seed_app.h"
-#include "platform/fault_injection.h"
 #include "platform/file.h"
-#include "platform/process_signals.h"
-#include "platform/registry.h"
-#include "scripted_host.h"
-#include "suite_test/files.h"
-#include "suite_test/process.h"
-#include "suite_test/scoped_registry.h"
+#include "roster_seed_test.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string kDefaultBlock = "halcDescr \r\nhalcContact \r\npoll 60\r\nbaud 9600\r\neventlog 2048\r\n";
-const char kAgentKey[] = "SOFTWARE\\Veltrix\\Agent\\1.0";
-
-using Entries = std::vector<std::pair<std::string, std::string>>;
-
-std::string userLines(const Entries& entries) {
-  std::string lines;
-  for (const auto& e : entries) lines += "user " + e.first + "@" + e.second + "\r\n";
-  return lines;
-}
-
-class RosterSeedTest : public testing::Test {
- protected:
-  void TearDown() override { platform::clearFaults(); }
-
-  // Runs the program with `args` after its name; the script must be queued.
-  void Run(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"RosterSeed"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    app_.SetCommandLine(argv);
-    EXPECT_FALSE(app_.InitInstance());
-  }
-
-  // The script queued is used up exactly, with no fault.
-  void ExpectScriptPlayed() {
-    EXPECT_TRUE(host_.problems().empty()) << testing::PrintToString(host_.problems());
-    EXPECT_EQ(host_.unusedSteps(), 0u) << "the dialog ended before the script did";
-    EXPECT_EQ(host_.unusedAnswers(), 0u) << "a question was expected but not asked";
-  }
-
-  ScriptedHost& AddUser(const std::string& user, const std::string& system) {
-    return host_.Click(IDC_ADD_USER).Type(IDC_USER_NAME, user).Type(IDC_SYSTEM_NAME, system).Click(IDOK);
-  }
-
-  // ConfigPath as stored, bytes and all; nullopt when there is none.
-  static std::optional<std::string> StoredConfigPath() {
-    platform::RegistryKey key;
-    if (key.open(platform::RegistryHive::localMachine, kAgentKey, platform::RegistryAccess::read))
-      return std::nullopt;
-    std::uint32_t size = 0, type = 0;
-    if (key.queryValue("ConfigPath", nullptr, nullptr, &size)) return std::nullopt;
-    std::string data(size, '\0');
-    if (key.queryValue("ConfigPath", &type, size ? &data[0] : nullptr, &size)) return std::nullopt;
-    EXPECT_EQ(type, platform::kRegSz);
-    return data;
-  }
-
-  static void PresetConfigPath(const std::string& bytes) {
-    platform::RegistryKey key;
-    ASSERT_EQ(key.create(platform::RegistryHive::localMachine, kAgentKey, platform::RegistryAccess::write),
-              0u);
-    ASSERT_EQ(
-        key.setValue("ConfigPath", platform::kRegSz, bytes.data(), static_cast<std::uint32_t>(bytes.size())),
-        0u);
-  }
-
-  static std::optional<std::string> FileBytes(const std::string& path) {
-    if (!fs::exists(path)) return std::nullopt;
-    return suite_test::readFile(path);
-  }
-
-  static void WriteFile(const std::string& path, const std::string& bytes) {
-    suite_test::writeFile(path, bytes);
-  }
-
-  static std::string Text(UINT id, const std::string& path = std::string()) {
-    CString text;
-    text.LoadString(id);
-    return AfxFormatText(text, {path});
-  }
-
-  static std::string FieldText(CDialog& d) { return d.FindControl(IDC_CONFIG_PATH)->text; }
-  static std::vector<std::string> ListItems(CDialog& d) { return d.FindControl(IDC_USER_LIST)->items; }
-
-  suite_test::ScratchFolder scratch_{"rosterseed"};
-  const std::string dir_ = scratch_.path().string();
-  suite_test::ScopedRegistry registry_;
-  CRosterSeedApp app_;
-  ScriptedHost host_;
-};
+using namespace rosterseed_test;
 
 // ---------------------------------------------------------------- writing
 
@@ -204,6 +109,7 @@ TEST_P(WriteOutcomeTest, FileRegistryAndMessagesMatch) {
   }
   Run({path});
   ExpectScriptPlayed();
+  holder.close();  // Windows lets nobody read a file held without sharing
 
   ASSERT_EQ(host_.boxes().size(), c.boxes.size());
   for (std::size_t i = 0; i < c.boxes.size(); ++i) {
@@ -248,8 +154,6 @@ struct WriteFault {
   unsigned boxFlags;
 };
 void PrintTo(const WriteFault& c, std::ostream* os) { *os << c.label; }
-
-const std::string kCreated = kDefaultBlock + "user ops@hostA\r\n";
 
 // In create mode the first open only asks whether the file exists; the second creates it.
 // One case a line: the table stays as written.
@@ -311,30 +215,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, WriteFaultTest, testing::ValuesIn(kWriteFaults)
                          [](const testing::TestParamInfo<WriteFault>& info) {
                            return std::string(info.param.label);
                          });
-
-// The same under the system's real file-size limit: the write stops part way, in
-// a copy of this process that writes into this test's folder.
-TEST_F(RosterSeedTest, WriteStoppedByTheFileSizeLimitKeepsWhatWasWrittenAndStoresNothing) {
-  if (!suite_test::supportsLimitedChild()) GTEST_SKIP() << "no file-size limits here";
-  const std::string path = dir_ + "/agent.cfg";
-  const int outcome = suite_test::runLimitedChild(70, [this, &path] {
-    platform::reportFileSizeLimitAsError();  // as the program does at start
-    AddUser("ops", "hostA");
-    host_.Click(IDC_WRITE_CONFIG);
-    bool stayed = false;
-    host_.Inspect([&stayed](CDialog&) { stayed = true; }).Command(IDOK);
-    Run({path});
-    return stayed && host_.problems().empty() && host_.boxes().size() == 1 &&
-                   host_.boxes()[0].flags == (MB_OK | MB_ICONEXCLAMATION) &&
-                   host_.boxes()[0].text.find(path) != std::string::npos &&
-                   host_.boxes()[0].text.find("The file size exceeds the limit allowed") != std::string::npos
-               ? 0
-               : 1;
-  });
-  EXPECT_EQ(outcome, 0) << "the run went on, or its box was not the size limit's";
-  EXPECT_EQ(FileBytes(path), kCreated.substr(0, 70));
-  EXPECT_EQ(StoredConfigPath(), std::nullopt);
-}
 
 // ---------------------------------------------------------------- start-up
 

@@ -1,5 +1,12 @@
 // Basic types and constants of the dialog framework, with the system's values.
+// On Windows they are the system's own (ui/afx_types_win32.h), so the framework
+// and <windows.h> meet in one translation unit as they do in the framework the
+// dialogs were written for.
 #pragma once
+
+#if defined(_WIN32)
+#include "ui/afx_types_win32.h"
+#else
 
 #include <cstdint>
 
@@ -59,3 +66,5 @@ struct HELPINFO {
   int iCtrlId = 0;
   DWORD dwContextId = 0;
 };
+
+#endif  // _WIN32

@@ -36,6 +36,12 @@ INT_PTR CDialog::DoModal() {
   m_frame.text = m_template->caption;
   m_ended = false;
   m_result = 0;
+  host->OpenDialog(*this);
+  struct WindowCloser {
+    DialogHost* host;
+    CDialog* dialog;
+    ~WindowCloser() { host->CloseDialog(*dialog); }
+  } closer{host, this};
   OnInitDialog();
   if (!m_ended) host->RunModal(*this);
   return m_result;

@@ -31,7 +31,8 @@ class CWinApp : public CCmdTarget {
   virtual int ExitInstance();
 
   // Hands every parameter after the program's name to `info`. A parameter is a
-  // flag when it starts with '-' and has more after it; '/' starts paths here.
+  // flag when it starts with '-' (on Windows also '/') and has more after it;
+  // elsewhere '/' starts a path.
   void ParseCommandLine(CCommandLineInfo& info);
 
   // The help facility: shows help context `data` of the program's help file.
@@ -43,8 +44,8 @@ class CWinApp : public CCmdTarget {
 
   CWnd* m_pMainWnd = nullptr;
   std::string m_pszAppName;       // caption of the program's message boxes
-  std::string m_pszExeName;       // base name of the executable
-  std::string m_pszHelpFilePath;  // the executable's path with ".hlp"
+  std::string m_pszExeName;       // base name of the executable, without ".exe"
+  std::string m_pszHelpFilePath;  // the executable's path, ".exe" replaced by ".hlp"
 
   DECLARE_MESSAGE_MAP()
 

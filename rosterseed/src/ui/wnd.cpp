@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ui/dialog_host.h"
 #include "ui/win_app.h"
 
 ControlState* CWnd::state() const {
@@ -27,9 +28,11 @@ BOOL CWnd::EnableWindow(BOOL enable) {
 BOOL CWnd::IsWindowEnabled() const { return state()->enabled; }
 
 void CWnd::GetClientRect(CRect* rect) const {
+  rect->left = rect->top = 0;
+  DialogHost* host = AfxGetDialogHost();
+  if (host && host->MeasureClient(*state(), rect->right, rect->bottom)) return;
   // A list view's frame takes one cell on each side.
   int frame = state()->kind == ControlKind::listView ? 2 : 0;
-  rect->left = rect->top = 0;
   rect->right = state()->width > frame ? state()->width - frame : 0;
   rect->bottom = state()->height > frame ? state()->height - frame : 0;
 }

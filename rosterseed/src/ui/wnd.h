@@ -30,7 +30,7 @@ class CWnd : public CCmdTarget {
   // Returns whether the window was disabled before.
   BOOL EnableWindow(BOOL enable = TRUE);
   BOOL IsWindowEnabled() const;
-  // The client area in the host's units (terminal cells).
+  // The client area in the host's units (pixels, or terminal cells).
   void GetClientRect(CRect* rect) const;
 
   // Asks the application's help facility for help on `data`.

@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# RosterSeed.exe under Wine on a virtual X display of its own, driven by keystrokes
+# as a user would: three users through the entry dialog and the first removed, the
+# file written in create mode, then one more user appended in existing mode, then one appended to a file
+# chosen in the file-open dialog; the files' bytes and ConfigPath (read back with
+# `reg query` in the same prefix) checked after each run.
+# The help key, Esc and Alt+F4 must leave the main dialog open.
+#   win32_end_to_end.sh RosterSeed.exe WORK_FOLDER
+# Exit 77: Xvfb or xdotool is missing (install-deps.sh --windows).
+set -euo pipefail
+exe=$1
+work=$2
+for tool in Xvfb xdotool wine wineserver winepath; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+
+rm -rf "$work"
+mkdir -p "$work/files"
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+
+# A display of our own: Xvfb picks a free number and writes it to descriptor 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+program=
+cleanup() {
+  [ -n "$program" ] && kill "$program" 2>/dev/null || true
+  wineserver -k >/dev/null 2>&1 || true  # this prefix's server only
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# The prefix's session, detached from CTest's pipes, and one server for the whole run.
+setsid wineboot -i </dev/null >/dev/null 2>&1 || true
+setsid wineserver -p </dev/null >/dev/null 2>&1 &
+wait $! 2>/dev/null || true
+
+# A failure leaves a picture of the screen beside the run's files.
+fail() {
+  echo "FAIL: $*"
+  command -v import >/dev/null && import -window root "$work/failure.png" 2>/dev/null &&
+    echo "screen at the failure: $work/failure.png"
+  exit 1
+}
+
+# Window ids with exactly this title.
+windows_named() { xdotool search --name "^$1\$" 2>/dev/null || true; }
+
+# Waits for the window (up to a minute: the first file-open dialog of a prefix is slow)
+# and gives it the X input focus: with no window manager the keys would otherwise go
+# to whatever window lies under the pointer.
+wait_window() {
+  local id
+  for _ in $(seq 300); do
+    id=$(windows_named "$1" | tail -n1)
+    if [ -n "$id" ]; then
+      sleep 0.3
+      xdotool windowfocus "$id" 2>/dev/null || true
+      sleep 0.2
+      return 0
+    fi
+    sleep 0.2
+  done
+  fail "no window \"$1\""
+}
+
+wait_no_window() {
+  for _ in $(seq 300); do
+    [ -z "$(windows_named "$1")" ] && return 0
+    sleep 0.2
+  done
+  fail "window \"$1\" did not close"
+}
+
+main="Initialize Privileged User List"
+entry="Add Privileged User"
+box="RosterSeed"  # every message box has the program's name as its caption
+
+start() {
+  timeout 120 wine "$exe" "$@" </dev/null >>"$work/program.log" 2>&1 &
+  program=$!
+  wait_window "$main"
+}
+
+finish() {
+  local status=0
+  wait "$program" || status=$?
+  program=
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+add_user() {
+  xdotool key alt+a  # "&Add"
+  wait_window "$entry"
+  xdotool type --delay 40 "$1"
+  xdotool key Tab
+  xdotool type --delay 40 "$2"
+  xdotool key alt+o  # "&OK"
+  wait_no_window "$entry"
+}
+
+# Tab order: "&Add", "&Remove", the path, "&Browse...", "OK", the radio buttons, the
+# list, "&Help". A button's mnemonic also moves the focus to it. The first argument is
+# how many Tabs reach "OK" from the focus; Space presses it, and the success box is answered.
+write_and_confirm() {
+  for _ in $(seq "$1"); do xdotool key Tab; done
+  xdotool key space
+  wait_window "$box"
+  xdotool key Return
+}
+
+expect_file() {
+  printf "$2" >"$work/expected"
+  cmp "$work/expected" "$1" || {
+    od -c "$1" | tail -n 8
+    fail "the file's bytes differ after $3"
+  }
+}
+
+expect_config_path() {
+  local shown
+  shown=$(wine reg query 'HKLM\SOFTWARE\Veltrix\Agent\1.0' /v ConfigPath 2>/dev/null | tr -d '\r')
+  grep -qF "ConfigPath    REG_SZ    $1" <<<"$shown" || fail "ConfigPath after $2: $shown"
+}
+
+config="$work/files/agent.cfg"
+config_windows=$(winepath -w "$config" 2>/dev/null)
+block='halcDescr \r\nhalcContact \r\npoll 60\r\nbaud 9600\r\neventlog 2048\r\n'
+
+# 1. Create mode: the path from the command line names no file yet. The first entry
+# is selected in the list (Shift+Tab twice from "&Add", then Down) and removed.
+start "$config_windows"
+add_user tmp hostX
+add_user ops hostA
+add_user admin hostB
+xdotool key shift+Tab shift+Tab Down alt+r
+xdotool key F1
+wait_window "$box"  # help: no help file ships, and the box says so
+xdotool key Return
+wait_no_window "$box"
+xdotool key Escape alt+F4
+sleep 1
+[ -n "$(windows_named "$main")" ] || fail "Esc or Alt+F4 ended the main dialog"
+[ ! -e "$config" ] || fail "the file was written before OK"
+write_and_confirm 3  # from "&Remove"
+finish
+expect_file "$config" "${block}user ops@hostA\r\nuser admin@hostB\r\n" "create mode"
+expect_config_path "$config_windows" "create mode"
+
+# 2. Existing mode: no parameter; ConfigPath names the file, which exists.
+start
+add_user root hostC
+write_and_confirm 4  # from "&Add"
+finish
+expect_file "$config" "${block}user ops@hostA\r\nuser admin@hostB\r\nuser root@hostC\r\n" "existing mode"
+expect_config_path "$config_windows" "existing mode"
+
+# 3. "&Browse..." with the system's file-open dialog: the file chosen there replaces
+# the path, and the user line goes to it alone (the mode stays "Use Existing File").
+other="$work/files/other.cfg"
+other_windows=$(winepath -w "$other" 2>/dev/null)
+printf 'poll 60\r\n' >"$other"
+start
+xdotool key alt+b  # "&Browse..."
+wait_window "Open"
+xdotool type --delay 20 "$other_windows"
+xdotool key Return
+wait_no_window "Open"
+add_user ops hostD
+write_and_confirm 4
+finish
+expect_file "$other" 'poll 60\r\nuser ops@hostD\r\n' "a file chosen with Browse"
+expect_file "$config" "${block}user ops@hostA\r\nuser admin@hostB\r\nuser root@hostC\r\n" "writing another file"
+expect_config_path "$other_windows" "a file chosen with Browse"
+
+echo "PASS: two users created, one appended, one appended to a file chosen with Browse"
+cleanup
+trap - EXIT
+rm -rf "$WINEPREFIX"  # about 600 MB; a failed run keeps it to look into
