@@ -201,11 +201,15 @@ TEST_P(WriteFaultTest, DialogStaysAndNothingIsStored) {
   if (c.boxId != 0) {
     EXPECT_EQ(box.text, Text(c.boxId, path));
   } else {
-    std::string systemText;
-    ASSERT_TRUE(platform::systemMessage(c.error, systemText));
     EXPECT_NE(box.text.find(path), std::string::npos) << box.text;
-    EXPECT_NE(box.text.find(systemText.substr(0, systemText.find_last_not_of("\r\n") + 1)), std::string::npos)
-        << box.text;
+    // The system's own text follows, where the system has one (Wine has none for 223).
+    std::string systemText;
+    if (platform::systemMessage(c.error, systemText)) {
+      EXPECT_NE(box.text.find(systemText.substr(0, systemText.find_last_not_of("\r\n") + 1)), std::string::npos)
+          << box.text;
+    } else {
+      EXPECT_EQ(box.text.find("\r\n"), std::string::npos) << "no system text, no second line: " << box.text;
+    }
   }
   EXPECT_EQ(FileBytes(path), c.fileAfter);
   EXPECT_EQ(StoredConfigPath(), std::nullopt);
