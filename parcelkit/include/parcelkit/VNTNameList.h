@@ -20,7 +20,21 @@ class VNTCriticalSection;
 using VNTNameList = VNTValSlist<VNTString>;
 using VNTNameListPtr = VNTSmrPtr<VNTValSlist<VNTString>>;
 
+#if defined(_WIN32)
+// GCC's PE target exports an explicitly instantiated class template only
+// member by member.
+extern template PARCELKIT_API VNTNameListPtr::VNTSmrPtr(VNTNameList*);
+extern template PARCELKIT_API VNTNameListPtr::VNTSmrPtr(const VNTNameListPtr&);
+extern template PARCELKIT_API VNTNameListPtr::~VNTSmrPtr();
+extern template PARCELKIT_API VNTNameListPtr& VNTNameListPtr::operator=(const VNTNameListPtr&);
+extern template PARCELKIT_API VNTNameList* VNTNameListPtr::Get() const;
+extern template PARCELKIT_API bool VNTNameListPtr::IsNull() const;
+extern template PARCELKIT_API VNTNameList* VNTNameListPtr::operator->() const;
+extern template PARCELKIT_API VNTNameList& VNTNameListPtr::operator*() const;
+extern template PARCELKIT_API long VNTNameListPtr::_Release();
+#else
 extern template class PARCELKIT_API VNTSmrPtr<VNTValSlist<VNTString>>;
+#endif
 extern template PARCELKIT_API VNTSmrPtr<mantle::log::ILogDestination>::VNTSmrPtr(
     mantle::log::ILogDestination*);
 extern template PARCELKIT_API VNTSmrPtr<VNTCriticalSection>::VNTSmrPtr(VNTCriticalSection*);
