@@ -34,6 +34,14 @@ HANDLE openLevel(const std::wstring& path, bool follow) {
                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr);
 }
 
+// Wine opens a Unix symbolic link's target even when asked for the link
+// itself, and tells of the link only through the path's attributes: those
+// are asked too, once the level is held.
+bool isReparsePoint(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 bool isReservedDeviceName(const std::string& element) {
   // CON, PRN, AUX, NUL, COM1-9 and LPT1-9 name devices in every folder, with any extension.
   std::string stem = element.substr(0, element.find('.'));
@@ -172,7 +180,7 @@ Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
     if (!GetFileInformationByHandle(level, &info)) {
       result = systemError();
     } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
-               !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+               !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || isReparsePoint(wide)) {
       result = kErrorCantResolveFilename;  // a link, or a file where a folder should be
     }
   }
