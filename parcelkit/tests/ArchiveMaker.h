@@ -13,10 +13,13 @@ namespace parcelkit_test {
 namespace fs = std::filesystem;
 
 // Runs a shell command; returns its exit status (-1 when it could not run).
+// POSIX only: the Windows tree runs no shell.
 int run(const std::string& command);
 
-// Python's zipfile, from a JSON list of entries (see make_zip.py).
-void pythonZip(const fs::path& archive, const std::string& entriesJson);
+// The archive that a JSON list of entries describes (see make_zip.py): written
+// by Python's zipfile, an independent writer, where Python is at hand (POSIX),
+// else by the tests' own writer (TestZipWriter.h).
+void makeZip(const fs::path& archive, const std::string& entriesJson);
 
 using suite_test::readFile;
 using suite_test::writeFile;

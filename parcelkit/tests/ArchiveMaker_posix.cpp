@@ -1,0 +1,32 @@
+// The archive maker's POSIX half: the shell and Python's zipfile.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "ArchiveMaker.h"
+
+namespace parcelkit_test {
+
+int run(const std::string& command) {
+  int status = std::system(command.c_str());
+  if (status == -1 || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+void makeZip(const fs::path& archive, const std::string& entriesJson) {
+  const char* tools = std::getenv("PARCELKIT_TEST_TOOLS");
+  ASSERT_NE(tools, nullptr) << "PARCELKIT_TEST_TOOLS names the folder of make_zip.py";
+  std::string quoted;
+  for (char c : entriesJson) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  ASSERT_EQ(
+      run("python3 '" + std::string(tools) + "/make_zip.py' '" + archive.string() + "' '" + quoted + "'"), 0);
+}
+
+}  // namespace parcelkit_test
