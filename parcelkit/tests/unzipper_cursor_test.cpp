@@ -50,7 +50,7 @@ TEST_F(UnzipperCursorTest, FileInfoDescribesEachEntry) {
   for (const Expect& e : {Expect{1, "docs/", true}, Expect{2, "docs/win/a.NDU", false},
                           Expect{4, "noext", false}, Expect{5, "flagged", true}}) {
     ASSERT_TRUE(u.getFileInfo(e.index, info)) << e.name;
-    EXPECT_STREQ(info.fileName, e.name);
+    EXPECT_STREQ(info.fileName, nativeName(e.name).c_str());
     EXPECT_EQ(info.isFolder, e.folder) << e.name;
   }
   EXPECT_FALSE(u.getFileInfo(6, info));
@@ -78,10 +78,10 @@ TEST_P(ExtensionFilterTest, StopsOnEntriesWithTheExtensionInAnyLetterCase) {
   }
   ASSERT_TRUE(u.gotoFirstFile(GetParam().extension));
   ASSERT_TRUE(u.getFileInfo(info));
-  EXPECT_STREQ(info.fileName, "docs/win/a.NDU");
+  EXPECT_STREQ(info.fileName, nativeName("docs/win/a.NDU").c_str());
   ASSERT_TRUE(u.gotoNextFile(GetParam().extension));
   ASSERT_TRUE(u.getFileInfo(info));
-  EXPECT_STREQ(info.fileName, "pkg/b.ndu");
+  EXPECT_STREQ(info.fileName, nativeName("pkg/b.ndu").c_str());
   EXPECT_FALSE(u.gotoNextFile(GetParam().extension));
   ASSERT_TRUE(u.getFileInfo(info));
   EXPECT_STREQ(info.fileName, "flagged");
@@ -116,7 +116,7 @@ TEST_F(UnzipperCursorTest, OpenSetsOutputFolderAndUnzipExtractsThere) {
   EXPECT_TRUE(fs::is_directory(out / "docs"));
   // One record per entry, folders included, before it is extracted.
   for (const char* name : {"readme.txt", "docs/", "docs/win/a.NDU", "pkg/b.ndu", "noext", "flagged"}) {
-    EXPECT_TRUE(log.has("NDU: Unzipping ", name)) << name;
+    EXPECT_TRUE(log.has("NDU: Unzipping ", nativeName(name))) << name;
   }
   // Folder entries land under the folder passed, flatten or not.
   ASSERT_TRUE(u.unzipTo((tmp_ / "flat").string().c_str(), true));
@@ -178,7 +178,7 @@ TEST_F(UnzipperCursorTest, CopiesShareTheArchiveAndCloseItOnce) {
   UZ_FileInfo info;
   ASSERT_TRUE(copy.gotoFile(3));
   ASSERT_TRUE(assigned.getFileInfo(info));  // one cursor for both
-  EXPECT_STREQ(info.fileName, "pkg/b.ndu");
+  EXPECT_STREQ(info.fileName, nativeName("pkg/b.ndu").c_str());
   EXPECT_TRUE(copy.closeZip());
   EXPECT_EQ(assigned.getFileCount(), 6u);
   EXPECT_TRUE(assigned.closeZip());  // the last holder really closes

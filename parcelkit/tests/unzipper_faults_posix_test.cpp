@@ -129,4 +129,10 @@ TEST_F(UnzipperFaultTest, TargetFolderNamedByTheCallerMayBeALink) {
   EXPECT_EQ(readFile(tmp_ / "real" / "docs" / "readme.txt"), "text");
 }
 
+TEST_F(UnzipperFaultTest, NamesWithControlCharactersAreExtracted) {
+  makeZip(tmp_ / "a.zip", "[{\"name\": \"a\\nb.txt\", \"data\": \"x\"}]");
+  EXPECT_TRUE(VNTUnzipper::unzip((tmp_ / "a.zip").string().c_str(), (tmp_ / "out").string().c_str(), false));
+  EXPECT_EQ(readFile(tmp_ / "out" / "a\nb.txt"), "x");
+}
+
 }  // namespace

@@ -42,7 +42,7 @@ TEST_P(TraversalTest, EntryIsRefusedAndNothingOutsideChanges) {
   writeFile(tmp_ / "victim.txt", "unmodified");
   writeFile(tmp_ / "a" / "b" / "victim.txt", "unmodified");
   std::string name = GetParam().name;
-  if (auto at = name.find("%T"); at != std::string::npos) name.replace(at, 2, tmp_.path().string());
+  if (auto at = name.find("%T"); at != std::string::npos) name.replace(at, 2, jsonText(tmp_.path().string()));
   makeZip(tmp_ / "evil.zip",
           "[{\"name\": \"ok.txt\", \"data\": \"fine\"}, {\"name\": \"" + name + "\", \"data\": \"pwned\"}]");
 
@@ -88,16 +88,6 @@ std::string randomText(std::size_t size) {
   return text;
 }
 
-// `text` as the inside of a JSON string.
-std::string jsonText(const std::string& text) {
-  std::string quoted;
-  for (char c : text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  return quoted;
-}
-
 // Flips one byte in the middle of the first entry's data.
 void corruptFirstEntryData(const fs::path& archive, std::size_t dataLength) {
   std::fstream f(archive, std::ios::in | std::ios::out | std::ios::binary);
@@ -128,7 +118,8 @@ TEST_F(UnzipperFaultTest, Bzip2EntryFailsBeforeAnythingIsWritten) {
   makeZip(tmp_ / "b.zip", "[{\"name\": \"sub/data.txt\", \"data\": \"hello hello\", \"method\": \"bzip2\"}]");
   LogCapture log;
   EXPECT_FALSE(VNTUnzipper::unzip((tmp_ / "b.zip").string().c_str(), (tmp_ / "out").string().c_str(), false));
-  EXPECT_TRUE(log.detailContains("Unsupported compression method or encryption: sub/data.txt"));
+  EXPECT_TRUE(
+      log.detailContains("Unsupported compression method or encryption: " + nativeName("sub/data.txt")));
   EXPECT_EQ(snapshot(tmp_ / "out"), (std::map<std::string, std::string>{}));
 }
 
@@ -410,7 +401,9 @@ TEST_F(UnzipperFaultTest, CompleteEntryReplacesTheOlderFile) {
 TEST_F(UnzipperFaultTest, ControlCharactersOfNamesAreEscapedInTheLog) {
   makeZip(tmp_ / "a.zip", "[{\"name\": \"a\\nNDU: forged\\u001b[2J.txt\", \"data\": \"x\"}]");
   LogCapture log;
-  EXPECT_TRUE(VNTUnzipper::unzip((tmp_ / "a.zip").string().c_str(), (tmp_ / "out").string().c_str(), false));
+  // Whether the system takes such a name is its own affair (Windows does not);
+  // the record is escaped either way.
+  VNTUnzipper::unzip((tmp_ / "a.zip").string().c_str(), (tmp_ / "out").string().c_str(), false);
   EXPECT_TRUE(log.has("NDU: Unzipping ", "a\\x0ANDU: forged\\x1B[2J.txt"));
   for (const VNTLogRecord& r : log.records()) {
     for (char ch : r.detail.str()) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << r.detail.str();
