@@ -17,16 +17,13 @@ int run(const std::string& command) {
 void makeZip(const fs::path& archive, const std::string& entriesJson) {
   const char* tools = std::getenv("PARCELKIT_TEST_TOOLS");
   ASSERT_NE(tools, nullptr) << "PARCELKIT_TEST_TOOLS names the folder of make_zip.py";
-  std::string quoted;
-  for (char c : entriesJson) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  ASSERT_EQ(
-      run("python3 '" + std::string(tools) + "/make_zip.py' '" + archive.string() + "' '" + quoted + "'"), 0);
+  // Through a file: a list with a large entry outgrows what one argument may hold.
+  const fs::path list = archive.string() + ".json";
+  writeFile(list, entriesJson);
+  const int status = run("python3 '" + std::string(tools) + "/make_zip.py' '" + archive.string() + "' '@" +
+                         list.string() + "'");
+  fs::remove(list);
+  ASSERT_EQ(status, 0);
 }
 
 }  // namespace parcelkit_test

@@ -14,7 +14,7 @@ namespace {
 
 using namespace parcelkit_test;
 
-class UnzipperFaultTest : public testing::Test {
+class UnzipperFaultPosixTest : public testing::Test {
  protected:
   suite_test::ScratchFolder tmp_{"parcelkit"};
 };
@@ -22,7 +22,7 @@ class UnzipperFaultTest : public testing::Test {
 constexpr const char* kTwoEntries =
     "[{\"name\": \"data.bin\", \"size\": 300000}, {\"name\": \"after.txt\", \"data\": \"x\"}]";
 
-TEST_F(UnzipperFaultTest, EncryptedEntryFailsBeforeAnythingIsWritten) {
+TEST_F(UnzipperFaultPosixTest, EncryptedEntryFailsBeforeAnythingIsWritten) {
   writeFile(tmp_ / "src" / "secret.txt", "classified");
   ASSERT_EQ(run("cd '" + (tmp_ / "src").string() + "' && zip -q -P password ../e.zip secret.txt"), 0);
   LogCapture log;
@@ -33,7 +33,7 @@ TEST_F(UnzipperFaultTest, EncryptedEntryFailsBeforeAnythingIsWritten) {
 
 // ---- links and failing writes --------------------------------------------------
 
-TEST_F(UnzipperFaultTest, LinkPlantedAtTargetIsReplacedNotFollowed) {
+TEST_F(UnzipperFaultPosixTest, LinkPlantedAtTargetIsReplacedNotFollowed) {
   writeFile(tmp_ / "victim.txt", "unmodified");
   fs::create_directories(tmp_ / "out");
   fs::create_symlink(tmp_ / "victim.txt", tmp_ / "out" / "a.txt");
@@ -46,7 +46,7 @@ TEST_F(UnzipperFaultTest, LinkPlantedAtTargetIsReplacedNotFollowed) {
 
 // The system's own file-size limit, not the hook: the write fails with the
 // system's error and the older file stays.
-TEST_F(UnzipperFaultTest, RealFileSizeLimitFailsTheEntry) {
+TEST_F(UnzipperFaultPosixTest, RealFileSizeLimitFailsTheEntry) {
   if (!suite_test::supportsLimitedChild()) GTEST_SKIP() << "no file-size limit here";
   makeZip(tmp_ / "a.zip", kTwoEntries);
   writeFile(tmp_ / "out" / "data.bin", "yesterday's data");
@@ -62,7 +62,7 @@ TEST_F(UnzipperFaultTest, RealFileSizeLimitFailsTheEntry) {
 
 // ---- overlapping entries ---------------------------------------------------------
 
-TEST_F(UnzipperFaultTest, OverlappingEntriesRefuseTheArchiveBeforeAnythingIsWritten) {
+TEST_F(UnzipperFaultPosixTest, OverlappingEntriesRefuseTheArchiveBeforeAnythingIsWritten) {
   // 40 directory records share one deflated entry of 1 MB.
   ASSERT_EQ(run("python3 '" + std::string(std::getenv("PARCELKIT_TEST_TOOLS")) + "/overlap_zip.py' '" +
                 (tmp_ / "bomb.zip").string() + "' 40 1000000"),
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Links, FolderLinkTest, testing::ValuesIn(kFolderLinks),
                            return std::string(i.param.label);
                          });
 
-TEST_F(UnzipperFaultTest, TargetFolderNamedByTheCallerMayBeALink) {
+TEST_F(UnzipperFaultPosixTest, TargetFolderNamedByTheCallerMayBeALink) {
   fs::create_directories(tmp_ / "real");
   fs::create_symlink(tmp_ / "real", tmp_ / "out");
   makeZip(tmp_ / "a.zip", "[{\"name\": \"docs/readme.txt\", \"data\": \"text\"}]");
@@ -129,7 +129,7 @@ TEST_F(UnzipperFaultTest, TargetFolderNamedByTheCallerMayBeALink) {
   EXPECT_EQ(readFile(tmp_ / "real" / "docs" / "readme.txt"), "text");
 }
 
-TEST_F(UnzipperFaultTest, NamesWithControlCharactersAreExtracted) {
+TEST_F(UnzipperFaultPosixTest, NamesWithControlCharactersAreExtracted) {
   makeZip(tmp_ / "a.zip", "[{\"name\": \"a\\nb.txt\", \"data\": \"x\"}]");
   EXPECT_TRUE(VNTUnzipper::unzip((tmp_ / "a.zip").string().c_str(), (tmp_ / "out").string().c_str(), false));
   EXPECT_EQ(readFile(tmp_ / "out" / "a\nb.txt"), "x");
