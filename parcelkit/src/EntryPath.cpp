@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/file_system.h"
+#include "platform/text.h"
 
 namespace parcelkit {
 
@@ -30,10 +31,19 @@ bool isConfinedEntryName(const std::string& name) {
   return true;
 }
 
-bool endsWithSeparator(const std::string& path) { return !path.empty() && path.back() == kPathSeparator; }
+std::string::size_type lastSeparator(const std::string& path) {
+  for (std::string::size_type i = path.size(); i > 0; --i) {
+    if (platform::isPathSeparator(path[i - 1])) return i - 1;
+  }
+  return std::string::npos;
+}
+
+bool endsWithSeparator(const std::string& path) {
+  return !path.empty() && platform::isPathSeparator(path.back());
+}
 
 std::string fileNamePart(const std::string& path) {
-  std::string::size_type slash = path.rfind(kPathSeparator);
+  std::string::size_type slash = lastSeparator(path);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

@@ -13,6 +13,10 @@ std::string normalizedEntryName(const std::string& stored);
 // absolute, no drive designator ("C:..."), no ".." element.
 bool isConfinedEntryName(const std::string& name);
 
+// Where the last separator of a path stands (npos when it has none). On
+// Windows '/' separates as well as '\\', as the system reads paths.
+std::string::size_type lastSeparator(const std::string& path);
+
 bool endsWithSeparator(const std::string& path);
 
 // The last element: file name and extension.

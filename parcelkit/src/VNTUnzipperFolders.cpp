@@ -2,6 +2,7 @@
 #include <string>
 
 #include "EmptyText.h"
+#include "EntryPath.h"
 #include "EntryTime.h"
 #include "parcelkit/VNTUnzipper.h"
 #include "platform/file.h"
@@ -19,8 +20,8 @@ bool VNTUnzipper::createFolder(VNTString folderArg) {
     return (attributes & platform::kFileAttributeDirectory) != 0;
   }
   std::string copy = folder;
-  if (copy.size() > 1 && copy.back() == kPathSeparator) copy.pop_back();
-  const std::string::size_type slash = copy.rfind(kPathSeparator);
+  if (copy.size() > 1 && parcelkit::endsWithSeparator(copy)) copy.pop_back();
+  const std::string::size_type slash = parcelkit::lastSeparator(copy);
   if (slash != std::string::npos) {
     // The root stands for the drive: it always exists, so the climb stops there.
     const std::string parent = slash == 0 ? std::string(1, kPathSeparator) : copy.substr(0, slash);
@@ -38,7 +39,7 @@ bool VNTUnzipper::createFolder(VNTString folderArg) {
 bool VNTUnzipper::createFilePath(const char* path) {
   if (!path) return false;
   const std::string p(path);
-  const std::string::size_type slash = p.rfind(kPathSeparator);
+  const std::string::size_type slash = parcelkit::lastSeparator(p);
   if (slash == std::string::npos) return false;
   return createFolder(slash == 0 ? std::string(1, kPathSeparator).c_str() : p.substr(0, slash).c_str());
 }

@@ -49,7 +49,7 @@ namespace {
 // The folder that a search on `pattern` looks in, with its separator: the
 // found names are bare names of that folder.
 std::string searchedFolder(const std::string& pattern) {
-  return pattern.substr(0, pattern.rfind(platform::kPathSeparator) + 1);
+  return pattern.substr(0, parcelkit::lastSeparator(pattern) + 1);
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ namespace {
 platform::Win32Error createTemporaryBeside(const std::string& path, platform::File& file,
                                            std::string& temporary) {
   static std::atomic<unsigned> counter{0};
-  const std::string::size_type slash = path.rfind(platform::kPathSeparator);
+  const std::string::size_type slash = parcelkit::lastSeparator(path);
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   platform::Win32Error made = platform::kErrorFileExists;

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "platform/file_system.h"
 #include "suite_test/files.h"
 
 namespace parcelkit_test {
@@ -13,10 +14,31 @@ namespace parcelkit_test {
 namespace fs = std::filesystem;
 
 // Runs a shell command; returns its exit status (-1 when it could not run).
+// POSIX only: the Windows tree runs no shell.
 int run(const std::string& command);
 
-// Python's zipfile, from a JSON list of entries (see make_zip.py).
-void pythonZip(const fs::path& archive, const std::string& entriesJson);
+// The archive that a JSON list of entries describes (see make_zip.py): written
+// by Python's zipfile, an independent writer, where Python is at hand (POSIX),
+// else by the tests' own writer (TestZipWriter.h).
+void makeZip(const fs::path& archive, const std::string& entriesJson);
+
+// An entry name as the unzipper reports it: with this platform's separator.
+inline std::string nativeName(std::string name) {
+  for (char& c : name) {
+    if (c == '/') c = platform::kPathSeparator;
+  }
+  return name;
+}
+
+// `text` as the inside of a JSON string.
+inline std::string jsonText(const std::string& text) {
+  std::string quoted;
+  for (char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted;
+}
 
 using suite_test::readFile;
 using suite_test::writeFile;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a zip archive with Python's zipfile, entry by entry, as a test asks.
 
-usage: make_zip.py OUT.zip JSON
+usage: make_zip.py OUT.zip JSON   (or @FILE: the JSON read from FILE, for lists too long for an argument)
 
 JSON is a list of entries, each an object with
   name    the stored name, kept exactly as given (traversal names included)
@@ -21,7 +21,11 @@ METHODS = {"stored": zipfile.ZIP_STORED, "deflated": zipfile.ZIP_DEFLATED, "bzip
 
 
 def main():
-    out, entries = sys.argv[1], json.loads(sys.argv[2])
+    out, text = sys.argv[1], sys.argv[2]
+    if text.startswith("@"):
+        with open(text[1:], encoding="utf-8") as f:
+            text = f.read()
+    entries = json.loads(text)
     with zipfile.ZipFile(out, "w") as archive:
         for entry in entries:
             info = zipfile.ZipInfo(entry["name"], tuple(entry.get("date", [2020, 1, 2, 3, 4, 6])))

@@ -1,7 +1,6 @@
 // Opening, closing, copies, the entry cursor with its extension filter, and
 // what getFileInfo reports.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <zlib.h>
 
@@ -17,13 +16,13 @@ class UnzipperCursorTest : public testing::Test {
  protected:
   void SetUp() override {
     archive_ = tmp_ / "bundle.ndu";
-    pythonZip(archive_,
-              "[{\"name\": \"readme.txt\", \"data\": \"hello\", \"method\": \"stored\"},"
-              " {\"name\": \"docs/\"},"
-              " {\"name\": \"docs\\\\win\\\\a.NDU\", \"data\": \"first\"},"
-              " {\"name\": \"pkg/b.ndu\", \"data\": \"second\"},"
-              " {\"name\": \"noext\", \"data\": \"z\"},"
-              " {\"name\": \"flagged\", \"attr\": 16}]");
+    makeZip(archive_,
+            "[{\"name\": \"readme.txt\", \"data\": \"hello\", \"method\": \"stored\"},"
+            " {\"name\": \"docs/\"},"
+            " {\"name\": \"docs\\\\win\\\\a.NDU\", \"data\": \"first\"},"
+            " {\"name\": \"pkg/b.ndu\", \"data\": \"second\"},"
+            " {\"name\": \"noext\", \"data\": \"z\"},"
+            " {\"name\": \"flagged\", \"attr\": 16}]");
   }
   suite_test::ScratchFolder tmp_{"parcelkit"};
   fs::path archive_;
@@ -31,7 +30,7 @@ class UnzipperCursorTest : public testing::Test {
 
 TEST_F(UnzipperCursorTest, FileInfoDescribesEachEntry) {
   VNTUnzipper u;
-  ASSERT_TRUE(u.openZip(archive_.c_str()));
+  ASSERT_TRUE(u.openZip(archive_.string().c_str()));
   ASSERT_EQ(u.getFileCount(), 6u);
   UZ_FileInfo info;
   ASSERT_TRUE(u.getFileInfo(0, info));
@@ -51,7 +50,7 @@ TEST_F(UnzipperCursorTest, FileInfoDescribesEachEntry) {
   for (const Expect& e : {Expect{1, "docs/", true}, Expect{2, "docs/win/a.NDU", false},
                           Expect{4, "noext", false}, Expect{5, "flagged", true}}) {
     ASSERT_TRUE(u.getFileInfo(e.index, info)) << e.name;
-    EXPECT_STREQ(info.fileName, e.name);
+    EXPECT_STREQ(info.fileName, nativeName(e.name).c_str());
     EXPECT_EQ(info.isFolder, e.folder) << e.name;
   }
   EXPECT_FALSE(u.getFileInfo(6, info));
@@ -69,7 +68,7 @@ class ExtensionFilterTest : public UnzipperCursorTest, public testing::WithParam
 
 TEST_P(ExtensionFilterTest, StopsOnEntriesWithTheExtensionInAnyLetterCase) {
   VNTUnzipper u;
-  ASSERT_TRUE(u.openZip(archive_.c_str()));
+  ASSERT_TRUE(u.openZip(archive_.string().c_str()));
   UZ_FileInfo info;
   if (!GetParam().found) {
     EXPECT_FALSE(u.gotoFirstFile(GetParam().extension));
@@ -79,10 +78,10 @@ TEST_P(ExtensionFilterTest, StopsOnEntriesWithTheExtensionInAnyLetterCase) {
   }
   ASSERT_TRUE(u.gotoFirstFile(GetParam().extension));
   ASSERT_TRUE(u.getFileInfo(info));
-  EXPECT_STREQ(info.fileName, "docs/win/a.NDU");
+  EXPECT_STREQ(info.fileName, nativeName("docs/win/a.NDU").c_str());
   ASSERT_TRUE(u.gotoNextFile(GetParam().extension));
   ASSERT_TRUE(u.getFileInfo(info));
-  EXPECT_STREQ(info.fileName, "pkg/b.ndu");
+  EXPECT_STREQ(info.fileName, nativeName("pkg/b.ndu").c_str());
   EXPECT_FALSE(u.gotoNextFile(GetParam().extension));
   ASSERT_TRUE(u.getFileInfo(info));
   EXPECT_STREQ(info.fileName, "flagged");
@@ -101,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Extensions, ExtensionFilterTest, testing::ValuesIn(kFil
 
 TEST_F(UnzipperCursorTest, UnfilteredWalkVisitsEveryEntryOnce) {
   VNTUnzipper u;
-  ASSERT_TRUE(u.openZip(archive_.c_str()));
+  ASSERT_TRUE(u.openZip(archive_.string().c_str()));
   unsigned visited = 0;
   for (bool more = u.gotoFirstFile(""); more; more = u.gotoNextFile(nullptr)) ++visited;
   EXPECT_EQ(visited, 6u);
@@ -109,7 +108,7 @@ TEST_F(UnzipperCursorTest, UnfilteredWalkVisitsEveryEntryOnce) {
 
 TEST_F(UnzipperCursorTest, OpenSetsOutputFolderAndUnzipExtractsThere) {
   LogCapture log;
-  VNTUnzipper u(archive_.c_str());
+  VNTUnzipper u(archive_.string().c_str());
   ASSERT_TRUE(u.unzip(false));
   const fs::path out = tmp_ / "bundle";
   EXPECT_EQ(readFile(out / "docs" / "win" / "a.NDU"), "first");
@@ -117,10 +116,10 @@ TEST_F(UnzipperCursorTest, OpenSetsOutputFolderAndUnzipExtractsThere) {
   EXPECT_TRUE(fs::is_directory(out / "docs"));
   // One record per entry, folders included, before it is extracted.
   for (const char* name : {"readme.txt", "docs/", "docs/win/a.NDU", "pkg/b.ndu", "noext", "flagged"}) {
-    EXPECT_TRUE(log.has("NDU: Unzipping ", name)) << name;
+    EXPECT_TRUE(log.has("NDU: Unzipping ", nativeName(name))) << name;
   }
   // Folder entries land under the folder passed, flatten or not.
-  ASSERT_TRUE(u.unzipTo((tmp_ / "flat").c_str(), true));
+  ASSERT_TRUE(u.unzipTo((tmp_ / "flat").string().c_str(), true));
   EXPECT_EQ(snapshot(tmp_ / "flat"), (std::map<std::string, std::string>{{"a.NDU", "first"},
                                                                          {"b.ndu", "second"},
                                                                          {"docs", "<folder>"},
@@ -136,27 +135,27 @@ TEST_F(UnzipperCursorTest, OpenCloseAndOutputFolderRules) {
   EXPECT_FALSE(u.openZip(VNTString()));
   EXPECT_FALSE(u.openZip(""));
   EXPECT_TRUE(log.records().empty());
-  EXPECT_FALSE(u.unzipTo((tmp_ / "x").c_str(), false));  // not open: no log either
+  EXPECT_FALSE(u.unzipTo((tmp_ / "x").string().c_str(), false));  // not open: no log either
   EXPECT_TRUE(log.records().empty());
 
-  ASSERT_TRUE(u.openZip(archive_.c_str()));
+  ASSERT_TRUE(u.openZip(archive_.string().c_str()));
   EXPECT_FALSE(u.unzipTo(VNTString(), false));
   EXPECT_TRUE(log.has("NDU: folder does not exist or cannot be created", ""));
   writeFile(tmp_ / "plain", "p");
-  EXPECT_FALSE(u.unzipTo((tmp_ / "plain").c_str(), false));
+  EXPECT_FALSE(u.unzipTo((tmp_ / "plain").string().c_str(), false));
   EXPECT_TRUE(log.has("NDU: folder does not exist or cannot be created", (tmp_ / "plain").string()));
 
   ASSERT_TRUE(u.gotoFile(0));
-  EXPECT_FALSE(u.unzipFile((tmp_ / "plain").c_str(), false));
+  EXPECT_FALSE(u.unzipFile((tmp_ / "plain").string().c_str(), false));
   EXPECT_TRUE(log.has("NDU: Cannot created folder ", (tmp_ / "plain").string()));
   ASSERT_TRUE(u.unzipFile(VNTString(), false));  // a null folder means the output folder
   EXPECT_EQ(readFile(tmp_ / "bundle" / "readme.txt"), "hello");
   fs::remove_all(tmp_ / "bundle");
 
-  EXPECT_FALSE(u.setOutputFolder((tmp_ / "plain").c_str()));
+  EXPECT_FALSE(u.setOutputFolder((tmp_ / "plain").string().c_str()));
   ASSERT_TRUE(u.unzip(false));
   EXPECT_TRUE(fs::exists(tmp_ / "bundle" / "readme.txt"));  // the folder stayed as openZip set it
-  ASSERT_TRUE(u.setOutputFolder((tmp_ / "chosen" / "deep").c_str()));
+  ASSERT_TRUE(u.setOutputFolder((tmp_ / "chosen" / "deep").string().c_str()));
   EXPECT_TRUE(fs::is_directory(tmp_ / "chosen" / "deep"));
   ASSERT_TRUE(u.unzip(false));
   EXPECT_TRUE(fs::exists(tmp_ / "chosen" / "deep" / "readme.txt"));
@@ -169,7 +168,7 @@ TEST_F(UnzipperCursorTest, OpenCloseAndOutputFolderRules) {
 TEST_F(UnzipperCursorTest, CopiesShareTheArchiveAndCloseItOnce) {
   auto open = [&] {
     VNTUnzipper u;
-    EXPECT_TRUE(u.openZip(archive_.c_str()));
+    EXPECT_TRUE(u.openZip(archive_.string().c_str()));
     return u;
   };
   VNTUnzipper copy(open());  // the original is gone: the copy still reads
@@ -179,7 +178,7 @@ TEST_F(UnzipperCursorTest, CopiesShareTheArchiveAndCloseItOnce) {
   UZ_FileInfo info;
   ASSERT_TRUE(copy.gotoFile(3));
   ASSERT_TRUE(assigned.getFileInfo(info));  // one cursor for both
-  EXPECT_STREQ(info.fileName, "pkg/b.ndu");
+  EXPECT_STREQ(info.fileName, nativeName("pkg/b.ndu").c_str());
   EXPECT_TRUE(copy.closeZip());
   EXPECT_EQ(assigned.getFileCount(), 6u);
   EXPECT_TRUE(assigned.closeZip());  // the last holder really closes

@@ -1,6 +1,5 @@
 // The static services: package extensions, deletion, folders and wildcard searches.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "ArchiveMaker.h"
 #include "NameListValues.h"
@@ -54,32 +53,32 @@ TEST_F(ServicesTest, SearchReportsMatchesAndItsTwoErrors) {
   fs::create_directories(tmp_ / "sub.lst");
   VNTString text("untouched");
   unsigned code = 7;
-  EXPECT_EQ(names(VNTUnzipper::searchFile((tmp_ / "*.lst").c_str(), text, code)),
+  EXPECT_EQ(names(VNTUnzipper::searchFile((tmp_ / "*.lst").string().c_str(), text, code)),
             (std::vector<std::string>{"A.LST", "b.lst", "sub.lst"}));
-  EXPECT_EQ(names(VNTUnzipper::searchFile((tmp_ / "*").c_str(), text, code)),
+  EXPECT_EQ(names(VNTUnzipper::searchFile((tmp_ / "*").string().c_str(), text, code)),
             (std::vector<std::string>{".", "..", "A.LST", "b.lst", "c.txt", "sub.lst"}));
   EXPECT_EQ(text.str(), "untouched");
   EXPECT_EQ(code, 7u);
 
-  auto none = VNTUnzipper::searchFile((tmp_ / "*.ndu").c_str(), text, code);
+  auto none = VNTUnzipper::searchFile((tmp_ / "*.ndu").string().c_str(), text, code);
   EXPECT_FALSE(none.IsNull());
   EXPECT_EQ(none->count(), 0u);
   EXPECT_EQ(code, 0x5502u);
   EXPECT_EQ(text.str(), "GetFirstFile failed, error was 2");
 
-  VNTUnzipper::searchFile((tmp_ / "missing" / "*.lst").c_str(), text, code);
+  VNTUnzipper::searchFile((tmp_ / "missing" / "*.lst").string().c_str(), text, code);
   EXPECT_EQ(code, 0x5502u);
   EXPECT_EQ(text.str(), "GetFirstFile failed, error was 3");
 }
 
 TEST_F(ServicesTest, CreateFolderMakesEveryMissingLevel) {
-  EXPECT_TRUE(VNTUnzipper().createFolder((tmp_ / "a" / "b" / "c").c_str()));
+  EXPECT_TRUE(VNTUnzipper().createFolder((tmp_ / "a" / "b" / "c").string().c_str()));
   EXPECT_TRUE(fs::is_directory(tmp_ / "a" / "b" / "c"));
-  EXPECT_TRUE(
-      VNTUnzipper().createFolder((tmp_ / "a" / "b" / "c" / "").c_str()));  // exists, trailing separator
+  EXPECT_TRUE(VNTUnzipper().createFolder(
+      (tmp_ / "a" / "b" / "c" / "").string().c_str()));  // exists, trailing separator
   writeFile(tmp_ / "file", "f");
-  EXPECT_FALSE(VNTUnzipper().createFolder((tmp_ / "file").c_str()));
-  EXPECT_FALSE(VNTUnzipper().createFolder((tmp_ / "file" / "below").c_str()));
+  EXPECT_FALSE(VNTUnzipper().createFolder((tmp_ / "file").string().c_str()));
+  EXPECT_FALSE(VNTUnzipper().createFolder((tmp_ / "file" / "below").string().c_str()));
   EXPECT_FALSE(VNTUnzipper().createFolder(""));
   EXPECT_FALSE(VNTUnzipper().createFolder(VNTString()));
 
@@ -95,10 +94,10 @@ TEST_F(ServicesTest, CreateFolderMakesEveryMissingLevel) {
 TEST_F(ServicesTest, DeleteFileRemovesFilesOnly) {
   writeFile(tmp_ / "f", "x");
   fs::create_directories(tmp_ / "d");
-  EXPECT_TRUE(VNTUnzipper::deleteFile((tmp_ / "f").c_str()));
+  EXPECT_TRUE(VNTUnzipper::deleteFile((tmp_ / "f").string().c_str()));
   EXPECT_FALSE(fs::exists(tmp_ / "f"));
-  EXPECT_FALSE(VNTUnzipper::deleteFile((tmp_ / "f").c_str()));
-  EXPECT_FALSE(VNTUnzipper::deleteFile((tmp_ / "d").c_str()));
+  EXPECT_FALSE(VNTUnzipper::deleteFile((tmp_ / "f").string().c_str()));
+  EXPECT_FALSE(VNTUnzipper::deleteFile((tmp_ / "d").string().c_str()));
   EXPECT_FALSE(VNTUnzipper::deleteFile(""));
   EXPECT_FALSE(VNTUnzipper::deleteFile(VNTString()));
 }

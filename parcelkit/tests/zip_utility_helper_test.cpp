@@ -1,7 +1,6 @@
 // VNTZipUtilityHelper: manifest lines and the names they list, the two error
 // results, and finding and deleting files in a real folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "ArchiveMaker.h"
 #include "NameListValues.h"
@@ -29,7 +28,7 @@ TEST_P(ManifestTest, ListsTheNamedFiles) {
   writeFile(manifest, GetParam().content);
   VNTString text("untouched");
   unsigned code = 7;
-  auto list = VNTZipUtilityHelper::getPackageFileNames(text, manifest.c_str(), code);
+  auto list = VNTZipUtilityHelper::getPackageFileNames(text, manifest.string().c_str(), code);
   EXPECT_EQ(names(list), GetParam().expected);
   EXPECT_EQ(text.str(), "untouched");
   EXPECT_EQ(code, 7u);
@@ -97,11 +96,12 @@ TEST(ManifestErrorTest, ReadErrorsEndTheReading) {
   unsigned code = 7;
   {
     platform::ScopedFault fault(platform::FaultOperation::fileRead, 1, platform::kErrorReadFault);
-    EXPECT_EQ(VNTZipUtilityHelper::getPackageFileNames(text, (tmp / "a.lst").c_str(), code)->count(), 0u);
+    EXPECT_EQ(VNTZipUtilityHelper::getPackageFileNames(text, (tmp / "a.lst").string().c_str(), code)->count(),
+              0u);
   }
   EXPECT_EQ(code, 7u);
   // A folder does not open as a manifest.
-  EXPECT_EQ(VNTZipUtilityHelper::getPackageFileNames(text, tmp.path().c_str(), code)->count(), 0u);
+  EXPECT_EQ(VNTZipUtilityHelper::getPackageFileNames(text, tmp.path().string().c_str(), code)->count(), 0u);
   EXPECT_EQ(code, 0x5501u);
 }
 

@@ -16,6 +16,7 @@
 #include "parcelkit/VNTUnzipper.h"
 #include "parcelkit/VNTZipUtilityHelper.h"
 #include "parcelkit/VNTZipper.h"
+#include "platform/program_arguments.h"
 #include "vantoutilities/VNTLog.h"
 
 namespace {
@@ -83,7 +84,7 @@ int manifest(const char* folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = platform::programArguments(argc, argv);
   bool flatten = false;
   std::vector<std::string> rest;
   for (const std::string& a : args) {

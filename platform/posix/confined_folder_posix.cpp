@@ -39,14 +39,20 @@ Win32Error enterAt(int parent, const std::string& name, int& fd) {
   return errorFromErrno(errno);
 }
 
+// The folder entered last, or the root.
+int innermost(File::NativeHandle root, const std::vector<File::NativeHandle>& entered) {
+  return static_cast<int>(entered.empty() ? root : entered.back());
+}
+
 }  // namespace
 
 ConfinedFolder::~ConfinedFolder() { close(); }
 
 void ConfinedFolder::close() {
-  if (current_ >= 0) ::close(current_);
-  if (root_ >= 0) ::close(root_);
-  current_ = root_ = -1;
+  for (File::NativeHandle fd : entered_) ::close(static_cast<int>(fd));
+  entered_.clear();
+  if (root_ != File::kNoHandle) ::close(static_cast<int>(root_));
+  root_ = File::kNoHandle;
   currentPath_.clear();
 }
 
@@ -63,13 +69,14 @@ Win32Error ConfinedFolder::open(const std::string& root) {
 }
 
 Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
-  if (root_ < 0) return reportError(kErrorInvalidHandle);
+  if (root_ == File::kNoHandle) return reportError(kErrorInvalidHandle);
   if (relative == currentPath_) return kErrorSuccess;
   if (Win32Error injected = injectedFault(FaultOperation::createDirectory)) return reportError(injected);
-  if (current_ >= 0) ::close(current_);
-  current_ = -1;
+  for (File::NativeHandle fd : entered_) ::close(static_cast<int>(fd));
+  entered_.clear();
   currentPath_.clear();
-  int at = root_;
+  const int root = static_cast<int>(root_);
+  int at = root;
   std::string::size_type start = 0;
   while (start < relative.size()) {
     std::string::size_type end = relative.find('/', start);
@@ -77,21 +84,21 @@ Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
     if (end > start && relative.compare(start, end - start, ".") != 0) {
       int next = -1;
       Win32Error entered = enterAt(at, relative.substr(start, end - start), next);
-      if (at != root_) ::close(at);
+      if (at != root) ::close(at);
       if (entered != kErrorSuccess) return reportError(entered);
       at = next;
     }
     start = end + 1;
   }
-  if (at != root_) current_ = at;
+  if (at != root) entered_.push_back(at);
   currentPath_ = relative;
   return kErrorSuccess;
 }
 
 Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& file, std::string& temporary) {
   file.close();
-  if (root_ < 0) return reportError(kErrorInvalidHandle);
-  const int folder = current_ >= 0 ? current_ : root_;
+  if (root_ == File::kNoHandle) return reportError(kErrorInvalidHandle);
+  const int folder = innermost(root_, entered_);
   if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
   static std::atomic<unsigned> counter{0};
   const long pid = static_cast<long>(::getpid());
@@ -118,8 +125,8 @@ Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& fi
 }
 
 Win32Error ConfinedFolder::replaceFile(const std::string& temporary, const std::string& baseName) {
-  if (root_ < 0) return reportError(kErrorInvalidHandle);
-  const int folder = current_ >= 0 ? current_ : root_;
+  if (root_ == File::kNoHandle) return reportError(kErrorInvalidHandle);
+  const int folder = innermost(root_, entered_);
   if (Win32Error injected = injectedFault(FaultOperation::renameFile)) return reportError(injected);
   // What holds the name now: a folder is never replaced, and a file held
   // without sharing elsewhere keeps its name, as the system's create does.
@@ -148,8 +155,8 @@ Win32Error ConfinedFolder::replaceFile(const std::string& temporary, const std::
 }
 
 Win32Error ConfinedFolder::removeFile(const std::string& name) {
-  if (root_ < 0) return reportError(kErrorInvalidHandle);
-  const int folder = current_ >= 0 ? current_ : root_;
+  if (root_ == File::kNoHandle) return reportError(kErrorInvalidHandle);
+  const int folder = innermost(root_, entered_);
   if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return reportError(injected);
   if (::unlinkat(folder, name.c_str(), 0) != 0) return reportError(errorFromErrno(errno));
   setLastError(kErrorSuccess);

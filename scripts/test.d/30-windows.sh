@@ -17,7 +17,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i686-w64
 cmake --build "$build" -j 2
 
 status=0
-for binary in "$build"/bin/*.exe "$build"/bin/tagwire.dll; do
+for binary in "$build"/bin/*.exe "$build"/bin/tagwire.dll "$build"/bin/ParcelKit.dll; do
   if ! file "$binary" | grep -q 'PE32 executable.*Intel 80386'; then
     echo "windows: not a 32-bit Windows binary: $(file "$binary")"
     status=1

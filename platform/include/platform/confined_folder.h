@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/file.h"
 #include "platform/win32_error.h"
@@ -30,7 +31,7 @@ class ConfinedFolder {
 
   // Opens the root folder, following a link there (the caller chose it).
   Win32Error open(const std::string& root);
-  bool isOpen() const noexcept { return root_ >= 0; }
+  bool isOpen() const noexcept { return root_ != File::kNoHandle; }
   void close();
 
   // Enters the folder at `relative` below the root, creating each missing
@@ -52,9 +53,13 @@ class ConfinedFolder {
   Win32Error removeFile(const std::string& name);
 
  private:
-  int root_ = -1;
-  int current_ = -1;         // the folder entered last, or -1 for the root
-  std::string currentPath_;  // its relative path
+  // The system's handles: the root, and the folders entered below it. POSIX
+  // keeps only the one entered last; Windows keeps every level from the root
+  // down open, so that none of them can be moved or replaced while in use.
+  File::NativeHandle root_ = File::kNoHandle;
+  std::vector<File::NativeHandle> entered_;
+  std::string currentPath_;  // the relative path of the folder entered last
+  std::string rootPath_;     // the root as the system resolved it (Windows builds paths on it)
 };
 
 }  // namespace platform

@@ -44,15 +44,6 @@ void defaultSink(const VNTLogRecord& record) {
 
 }  // namespace
 
-std::string VNTLogRecord::text() const {
-  const std::string& t = tag.str();
-  const std::string& d = detail.str();
-  if (t.empty()) return d;
-  if (d.empty()) return t;
-  char last = t.back();
-  return last == ' ' || last == '\t' ? t + d : t + ' ' + d;
-}
-
 void VNTLog::log(const VNTString& tag, const VNTString& detail, VantoTraceLog::Severity severity,
                  VantoTraceLog::Verbosity verbosity, unsigned code, unsigned channel) {
   VNTLogRecord record{tag, detail, severity, verbosity, code, channel};

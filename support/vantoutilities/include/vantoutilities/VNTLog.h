@@ -6,15 +6,15 @@
 // record on standard error, or appended to the file that the environment
 // variable VANTO_LOG_FILE names; a caller installs its own sink with setSink.
 //
-// There is one log per process: the class keeps default visibility, so a shared
-// library that takes this static library in hands out the same log as its
-// caller's copy (the dynamic linker binds both to one definition).
+// There is one log per process: a shared library that takes this static
+// library in hands out the same log as its caller's copy (VantoExport.h).
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "vantoutilities/VNTString.h"
+#include "vantoutilities/VantoExport.h"
 #include "vantoutilities/VantoTraceLog.h"
 
 struct VNTLogRecord {
@@ -30,7 +30,7 @@ struct VNTLogRecord {
   std::string text() const;
 };
 
-class __attribute__((visibility("default"))) VNTLog {
+class VNTLOG_API VNTLog {
  public:
   using Sink = std::function<void(const VNTLogRecord&)>;
 

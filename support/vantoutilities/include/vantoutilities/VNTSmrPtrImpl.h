@@ -1,13 +1,15 @@
 // VNTSmrPtrImpl: the empty base of every VNTSmrPtr.
 #pragma once
 
+#include "vantoutilities/VantoExport.h"
+
 class VNTSmrPtrImpl {
  public:
   VNTSmrPtrImpl() = default;
   VNTSmrPtrImpl(const VNTSmrPtrImpl&) = default;
   // Does nothing: the base holds no state. A library that compiles smart-pointer
   // instances for its callers hands this operator out with them.
-  __attribute__((visibility("default"))) VNTSmrPtrImpl& operator=(const VNTSmrPtrImpl&);
+  VANTO_SHARED_API VNTSmrPtrImpl& operator=(const VNTSmrPtrImpl&);
 
  protected:
   ~VNTSmrPtrImpl() = default;

@@ -1,3 +1,5 @@
+// POSIX only: the archives come from the Linux tools (Info-ZIP, bsdtar, Python) run
+// through the shell, and the time zone is a POSIX rule string.
 // Extraction of archives made by real tools, compared byte for byte with what
 // Info-ZIP unzip extracts from the same archive.
 #include <gtest/gtest.h>
@@ -68,14 +70,14 @@ class ExtractByToolTest : public testing::TestWithParam<ToolCase> {
 TEST_P(ExtractByToolTest, TreeMatchesInfoZip) {
   ASSERT_EQ(run("unzip -q -o '" + archive_.string() + "' -d '" + (tmp_ / "ref").string() + "'"), 0);
   LogCapture log;
-  ASSERT_TRUE(VNTUnzipper::unzip(archive_.c_str(), (tmp_ / "out").c_str(), false));
+  ASSERT_TRUE(VNTUnzipper::unzip(archive_.string().c_str(), (tmp_ / "out").string().c_str(), false));
   EXPECT_EQ(snapshot(tmp_ / "out"), snapshot(tmp_ / "ref"));
   EXPECT_TRUE(log.has("NDU: Opening ", archive_.string()));
 }
 
 TEST_P(ExtractByToolTest, FlattenMatchesInfoZipJunkedPaths) {
   ASSERT_EQ(run("unzip -q -o -j '" + archive_.string() + "' -d '" + (tmp_ / "ref").string() + "'"), 0);
-  ASSERT_TRUE(VNTUnzipper::unzip(archive_.c_str(), (tmp_ / "out").c_str(), true));
+  ASSERT_TRUE(VNTUnzipper::unzip(archive_.string().c_str(), (tmp_ / "out").string().c_str(), true));
   // Files land flat; folder entries keep their stored path, so compare files only.
   auto out = snapshot(tmp_ / "out", false);
   for (auto it = out.begin(); it != out.end();) {
@@ -128,14 +130,14 @@ TEST_F(TimeStampTest, LastWriteIsLocalEntryTimeInUtcAndMatchesInfoZip) {
     entries += std::string("{\"name\": \"") + c.label + ".txt\", \"data\": \"x\", \"date\": " + c.date + "}";
   }
   entries += "]";
-  pythonZip(tmp_ / "t.zip", entries);
+  makeZip(tmp_ / "t.zip", entries);
   ASSERT_EQ(run("unzip -q -o '" + (tmp_ / "t.zip").string() + "' -d '" + (tmp_ / "ref").string() + "'"), 0);
-  ASSERT_TRUE(VNTUnzipper::unzip((tmp_ / "t.zip").c_str(), (tmp_ / "out").c_str(), false));
+  ASSERT_TRUE(VNTUnzipper::unzip((tmp_ / "t.zip").string().c_str(), (tmp_ / "out").string().c_str(), false));
   for (const StampCase& c : cases) {
     struct stat ours {
     }, theirs{};
-    ASSERT_EQ(::stat((tmp_ / "out" / (std::string(c.label) + ".txt")).c_str(), &ours), 0);
-    ASSERT_EQ(::stat((tmp_ / "ref" / (std::string(c.label) + ".txt")).c_str(), &theirs), 0);
+    ASSERT_EQ(::stat((tmp_ / "out" / (std::string(c.label) + ".txt")).string().c_str(), &ours), 0);
+    ASSERT_EQ(::stat((tmp_ / "ref" / (std::string(c.label) + ".txt")).string().c_str(), &theirs), 0);
     EXPECT_EQ(ours.st_mtim.tv_sec, c.utc) << c.label;
     EXPECT_EQ(ours.st_mtim.tv_sec, theirs.st_mtim.tv_sec) << c.label;
   }
@@ -151,19 +153,19 @@ TEST_F(TimeStampTest, SetFileModTimeKeepsLastAccess) {
   const fs::path file = tmp_ / "f.txt";
   writeFile(file, "x");
   struct timespec times[2] = {{1000000000, 123456700}, {1000000000, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.string().c_str(), times, 0), 0);
   // 2021-07-15 10:20:30 local: date (41 << 9 | 7 << 5 | 15), time (10 << 11 | 20 << 5 | 15).
   const unsigned long dos = (41ul << 9 | 7ul << 5 | 15ul) << 16 | (10ul << 11 | 20ul << 5 | 15ul);
   TimeSetter setter;
-  EXPECT_TRUE(setter.setFileModTime(file.c_str(), dos));
+  EXPECT_TRUE(setter.setFileModTime(file.string().c_str(), dos));
   struct stat st {};
-  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  ASSERT_EQ(::stat(file.string().c_str(), &st), 0);
   EXPECT_EQ(st.st_mtim.tv_sec, utcOf(2021, 7, 15, 14, 20, 30));
   EXPECT_EQ(st.st_atim.tv_sec, 1000000000);
   EXPECT_EQ(st.st_atim.tv_nsec, 123456700);
 
-  EXPECT_FALSE(setter.setFileModTime((tmp_ / "missing").c_str(), dos));
-  EXPECT_FALSE(setter.setFileModTime(file.c_str(), 0));  // month 0 is no date
+  EXPECT_FALSE(setter.setFileModTime((tmp_ / "missing").string().c_str(), dos));
+  EXPECT_FALSE(setter.setFileModTime(file.string().c_str(), 0));  // month 0 is no date
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+// POSIX only: the archives are read back by Python's zipfile and Info-ZIP through the
+// shell, and the hostile cases need links, FIFOs, sockets and file-size limits
+// (zipper_roundtrip_test.cpp holds what every system checks).
 // VNTZipper: archives that independent readers accept, the add rules, append,
 // shared copies and the one-file archive beside a source.
 #include <gtest/gtest.h>
@@ -77,7 +80,7 @@ std::string dosLocalTime(std::time_t when) {
 
 void setModified(const fs::path& path, std::time_t when) {
   struct timespec times[2] = {{when, 0}, {when, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.string().c_str(), times, 0), 0);
 }
 
 std::string randomBytes(std::size_t size, unsigned seed) {
@@ -121,8 +124,9 @@ TEST_F(ZipperTest, ArchiveReadsBackInInfoZipPythonAndParcelKit) {
   const fs::path d = source("in/log.lst", repeated, 1600000000);
   const fs::path archive = tmp_ / "bundle.zip";
   {
-    VNTZipper zipper(archive.c_str(), false);
-    ASSERT_TRUE(zipper.addFilesToZip(listOf({a.c_str(), b.c_str(), c.c_str(), d.c_str()})));
+    VNTZipper zipper(archive.string().c_str(), false);
+    ASSERT_TRUE(zipper.addFilesToZip(
+        listOf({a.string().c_str(), b.string().c_str(), c.string().c_str(), d.string().c_str()})));
     ASSERT_TRUE(zipper.closeZip());
   }
   EXPECT_EQ(run("unzip -tq '" + archive.string() + "' >/dev/null"), 0);
@@ -132,7 +136,7 @@ TEST_F(ZipperTest, ArchiveReadsBackInInfoZipPythonAndParcelKit) {
                                 {"empty", 0, dosLocalTime(1700000003)},
                                 {"log.lst", repeated.size(), dosLocalTime(1600000000)}}));
 
-  VNTUnzipper unzipper(archive.c_str());
+  VNTUnzipper unzipper(archive.string().c_str());
   ASSERT_EQ(unzipper.getFileCount(), 4u);
   UZ_FileInfo info;
   ASSERT_TRUE(unzipper.getFileInfo(1, info));
@@ -140,7 +144,7 @@ TEST_F(ZipperTest, ArchiveReadsBackInInfoZipPythonAndParcelKit) {
   EXPECT_LT(info.compressedSize, binary.size() + binary.size() / 100);
   ASSERT_TRUE(unzipper.getFileInfo(3, info));
   EXPECT_LT(info.compressedSize, repeated.size() / 10);  // deflated, not stored
-  ASSERT_TRUE(unzipper.unzipTo((tmp_ / "out").c_str(), false));
+  ASSERT_TRUE(unzipper.unzipTo((tmp_ / "out").string().c_str(), false));
   EXPECT_EQ(snapshot(tmp_ / "out"),
             (std::map<std::string, std::string>{
                 {"report.txt", text}, {"data.bin", binary}, {"empty", ""}, {"log.lst", repeated}}));
@@ -150,9 +154,9 @@ TEST_F(ZipperTest, SameNameFromTwoFoldersGivesTwoEntries) {
   const fs::path first = source("one/x.txt", "first");
   const fs::path second = source("two/x.txt", "second!");
   const fs::path archive = tmp_ / "twice.zip";
-  VNTZipper zipper(archive.c_str(), false);
-  EXPECT_TRUE(zipper.addFileToZip(first.c_str()));
-  EXPECT_TRUE(zipper.addFileToZip(second.c_str()));
+  VNTZipper zipper(archive.string().c_str(), false);
+  EXPECT_TRUE(zipper.addFileToZip(first.string().c_str()));
+  EXPECT_TRUE(zipper.addFileToZip(second.string().c_str()));
   ASSERT_TRUE(zipper.closeZip());
   const std::vector<Entry> entries = pythonList(archive);
   ASSERT_EQ(entries.size(), 2u);
@@ -165,24 +169,24 @@ TEST_F(ZipperTest, SameNameFromTwoFoldersGivesTwoEntries) {
 TEST_F(ZipperTest, ClosedZipperRefusesAddsAndClosesTrue) {
   const fs::path file = source("f.txt", "data");
   VNTZipper zipper;
-  EXPECT_FALSE(zipper.addFileToZip(file.c_str()));
+  EXPECT_FALSE(zipper.addFileToZip(file.string().c_str()));
   EXPECT_TRUE(zipper.closeZip());
   EXPECT_FALSE(zipper.openZip("", false));
   EXPECT_FALSE(zipper.openZip(VNTString(), true));
-  EXPECT_FALSE(zipper.addFileToZip(file.c_str()));
+  EXPECT_FALSE(zipper.addFileToZip(file.string().c_str()));
   EXPECT_TRUE(zipper.closeZip());
   EXPECT_TRUE(zipper.closeZip());
   // An archive that cannot be created.
-  EXPECT_FALSE(zipper.openZip((tmp_ / "missing" / "a.zip").c_str(), false));
-  EXPECT_FALSE(zipper.addFileToZip(file.c_str()));
+  EXPECT_FALSE(zipper.openZip((tmp_ / "missing" / "a.zip").string().c_str(), false));
+  EXPECT_FALSE(zipper.addFileToZip(file.string().c_str()));
 }
 
 TEST_F(ZipperTest, AppendCreatesAMissingArchiveAndWritesAfterAnExistingFile) {
   const fs::path file = source("f.txt", "data");
   const fs::path missing = tmp_ / "new.zip";
   {
-    VNTZipper zipper(missing.c_str(), true);
-    EXPECT_TRUE(zipper.addFileToZip(file.c_str()));
+    VNTZipper zipper(missing.string().c_str(), true);
+    EXPECT_TRUE(zipper.addFileToZip(file.string().c_str()));
   }  // the destructor closes
   EXPECT_EQ(pythonList(missing).size(), 1u);
 
@@ -192,8 +196,8 @@ TEST_F(ZipperTest, AppendCreatesAMissingArchiveAndWritesAfterAnExistingFile) {
   const std::string prefix = "#!stub that runs before the archive\n";
   writeFile(prefixed, prefix);
   {
-    VNTZipper zipper(prefixed.c_str(), true);
-    EXPECT_TRUE(zipper.addFileToZip(file.c_str()));
+    VNTZipper zipper(prefixed.string().c_str(), true);
+    EXPECT_TRUE(zipper.addFileToZip(file.string().c_str()));
     EXPECT_TRUE(zipper.closeZip());
   }
   EXPECT_EQ(readFile(prefixed).substr(0, prefix.size()), prefix);
@@ -203,7 +207,7 @@ TEST_F(ZipperTest, AppendCreatesAMissingArchiveAndWritesAfterAnExistingFile) {
 
   // Without append the file is replaced.
   {
-    VNTZipper zipper(prefixed.c_str(), false);
+    VNTZipper zipper(prefixed.string().c_str(), false);
     EXPECT_TRUE(zipper.closeZip());
   }
   EXPECT_EQ(readFile(prefixed).substr(0, 4), std::string("PK\x05\x06", 4));
@@ -217,8 +221,8 @@ TEST_F(ZipperTest, ArchiveHeldWithoutSharingIsNeitherOpenedNorTouched) {
                        platform::FileDisposition::openExisting),
             platform::kErrorSuccess);
   VNTZipper zipper;
-  EXPECT_FALSE(zipper.openZip(held.c_str(), false));
-  EXPECT_FALSE(zipper.openZip(held.c_str(), true));
+  EXPECT_FALSE(zipper.openZip(held.string().c_str(), false));
+  EXPECT_FALSE(zipper.openZip(held.string().c_str(), true));
   other.close();
   EXPECT_EQ(readFile(held), "bytes another program owns");
 }
@@ -240,15 +244,15 @@ TEST_P(AddFilesTest, WalksTheListAndStopsAtTheFirstFailure) {
     if (!p) {
       paths.push_back(VNTString());
     } else if (std::string(p) == "*") {
-      paths.push_back(good.c_str());
+      paths.push_back(good.string().c_str());
     } else if (std::string(p) == "?") {
-      paths.push_back((tmp_ / "missing.txt").c_str());
+      paths.push_back((tmp_ / "missing.txt").string().c_str());
     } else {
       paths.push_back(p);
     }
   }
   const fs::path archive = tmp_ / "list.zip";
-  VNTZipper zipper(archive.c_str(), false);
+  VNTZipper zipper(archive.string().c_str(), false);
   EXPECT_EQ(zipper.addFilesToZip(listOf(paths)), GetParam().result);
   ASSERT_TRUE(zipper.closeZip());  // still open after a failure
   EXPECT_EQ(pythonList(archive).size(), GetParam().entries);
@@ -268,37 +272,37 @@ INSTANTIATE_TEST_SUITE_P(Lists, AddFilesTest, testing::ValuesIn(kLists),
                          });
 
 TEST_F(ZipperTest, NullListIsRefused) {
-  VNTZipper zipper((tmp_ / "null.zip").c_str(), false);
+  VNTZipper zipper((tmp_ / "null.zip").string().c_str(), false);
   EXPECT_FALSE(zipper.addFilesToZip(VNTSmrPtr<VNTValSlist<VNTString>>()));
 }
 
 TEST_F(ZipperTest, SourcesThatCannotBeReadAddNothingOrFail) {
   const fs::path archive = tmp_ / "faults.zip";
   const fs::path good = source("good.txt", "good");
-  VNTZipper zipper(archive.c_str(), false);
-  EXPECT_FALSE(zipper.addFileToZip((tmp_ / "missing").c_str()));
+  VNTZipper zipper(archive.string().c_str(), false);
+  EXPECT_FALSE(zipper.addFileToZip((tmp_ / "missing").string().c_str()));
   EXPECT_FALSE(zipper.addFileToZip(tmp_.path().c_str()));  // a folder
   // Name or extension parts over 255 characters fail before anything is opened.
-  EXPECT_FALSE(zipper.addFileToZip((tmp_ / (std::string(300, 'n') + ".txt")).c_str()));
-  EXPECT_FALSE(zipper.addFileToZip((tmp_ / ("a." + std::string(300, 'e'))).c_str()));
+  EXPECT_FALSE(zipper.addFileToZip((tmp_ / (std::string(300, 'n') + ".txt")).string().c_str()));
+  EXPECT_FALSE(zipper.addFileToZip((tmp_ / ("a." + std::string(300, 'e'))).string().c_str()));
   // A file another holder keeps without sharing.
   platform::File other;
   ASSERT_EQ(other.open(good.string(), platform::FileAccess::read, platform::FileShare::none,
                        platform::FileDisposition::openExisting),
             platform::kErrorSuccess);
-  EXPECT_FALSE(zipper.addFileToZip(good.c_str()));
+  EXPECT_FALSE(zipper.addFileToZip(good.string().c_str()));
   other.close();
   // The archive itself, by its path or a link: it would grow without end.
-  EXPECT_FALSE(zipper.addFileToZip(archive.c_str()));
+  EXPECT_FALSE(zipper.addFileToZip(archive.string().c_str()));
   fs::create_symlink(archive, tmp_ / "link.zip");
-  EXPECT_FALSE(zipper.addFileToZip((tmp_ / "link.zip").c_str()));
+  EXPECT_FALSE(zipper.addFileToZip((tmp_ / "link.zip").string().c_str()));
   // A read that fails after the entry was begun: the add reports it.
   const fs::path unreadable = source("unreadable.txt", "never read");
   {
     platform::ScopedFault fault(platform::FaultOperation::fileRead, 1, platform::kErrorReadFault);
-    EXPECT_FALSE(zipper.addFileToZip(unreadable.c_str()));
+    EXPECT_FALSE(zipper.addFileToZip(unreadable.string().c_str()));
   }
-  EXPECT_TRUE(zipper.addFileToZip(good.c_str()));
+  EXPECT_TRUE(zipper.addFileToZip(good.string().c_str()));
   ASSERT_TRUE(zipper.closeZip());
   const std::vector<Entry> entries = pythonList(archive);
   ASSERT_EQ(entries.size(), 2u);
@@ -311,9 +315,9 @@ TEST_F(ZipperTest, TimesOutsideTheMsDosRangeAreHeldToItsEnds) {
   const fs::path old = source("old.txt", "1975", 170000000);     // 1975-05
   const fs::path late = source("late.txt", "2110", 4418000000);  // 2110-01
   const fs::path archive = tmp_ / "range.zip";
-  VNTZipper zipper(archive.c_str(), false);
-  ASSERT_TRUE(zipper.addFileToZip(old.c_str()));
-  ASSERT_TRUE(zipper.addFileToZip(late.c_str()));
+  VNTZipper zipper(archive.string().c_str(), false);
+  ASSERT_TRUE(zipper.addFileToZip(old.string().c_str()));
+  ASSERT_TRUE(zipper.addFileToZip(late.string().c_str()));
   ASSERT_TRUE(zipper.closeZip());
   const std::vector<Entry> entries = pythonList(archive);
   ASSERT_EQ(entries.size(), 2u);
@@ -325,16 +329,16 @@ TEST_F(ZipperTest, CopiesShareTheArchiveAndCloseItOnce) {
   const fs::path a = source("a.txt", "a");
   const fs::path b = source("b.txt", "b");
   const fs::path archive = tmp_ / "shared.zip";
-  VNTZipper original(archive.c_str(), false);
+  VNTZipper original(archive.string().c_str(), false);
   {
     VNTZipper copy;
     copy = original;
-    EXPECT_TRUE(copy.addFileToZip(a.c_str()));
+    EXPECT_TRUE(copy.addFileToZip(a.string().c_str()));
   }  // the copy gives up its share; the archive stays open
-  EXPECT_TRUE(original.addFileToZip(b.c_str()));
+  EXPECT_TRUE(original.addFileToZip(b.string().c_str()));
   VNTZipper second(original);
   EXPECT_TRUE(second.closeZip());  // finishes the archive for every copy
-  EXPECT_FALSE(original.addFileToZip(a.c_str()));
+  EXPECT_FALSE(original.addFileToZip(a.string().c_str()));
   EXPECT_TRUE(original.closeZip());
   const std::vector<Entry> entries = pythonList(archive);
   ASSERT_EQ(entries.size(), 2u);
@@ -343,8 +347,8 @@ TEST_F(ZipperTest, CopiesShareTheArchiveAndCloseItOnce) {
 
   // Assigning over a zipper that holds the last share closes its archive.
   const fs::path other = tmp_ / "other.zip";
-  VNTZipper first(other.c_str(), false);
-  EXPECT_TRUE(first.addFileToZip(a.c_str()));
+  VNTZipper first(other.string().c_str(), false);
+  EXPECT_TRUE(first.addFileToZip(a.string().c_str()));
   first = VNTZipper();
   EXPECT_EQ(pythonList(other).size(), 1u);
 }
@@ -352,7 +356,7 @@ TEST_F(ZipperTest, CopiesShareTheArchiveAndCloseItOnce) {
 TEST_F(ZipperTest, ZipFileAndDeleteOrigReplacesTheSourceByItsArchive) {
   const fs::path log = source("logs/a.log", "log line\n", 1781000001);
   writeFile(tmp_ / "logs/a.log.zip", "an older archive");
-  EXPECT_TRUE(VNTZipper::zipFileAndDeleteOrig(log.c_str()));
+  EXPECT_TRUE(VNTZipper::zipFileAndDeleteOrig(log.string().c_str()));
   EXPECT_FALSE(fs::exists(log));
   EXPECT_EQ(pythonList(tmp_ / "logs/a.log.zip"),
             (std::vector<Entry>{{"a.log", 9, dosLocalTime(1781000001)}}));
@@ -366,15 +370,15 @@ TEST_F(ZipperTest, ZipFileAndDeleteOrigKeepsASourceItCannotRead) {
   ASSERT_EQ(other.open(log.string(), platform::FileAccess::read, platform::FileShare::none,
                        platform::FileDisposition::openExisting),
             platform::kErrorSuccess);
-  EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig(log.c_str()));
+  EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig(log.string().c_str()));
   other.close();
   EXPECT_EQ(readFile(log), "kept");
   EXPECT_EQ(readFile(tmp_ / "logs/b.log.zip"), "yesterday's archive");
 
-  EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig((tmp_ / "logs").c_str()));  // a folder
+  EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig((tmp_ / "logs").string().c_str()));  // a folder
   EXPECT_TRUE(fs::is_directory(tmp_ / "logs"));
   EXPECT_FALSE(fs::exists(tmp_ / "logs.zip"));
-  EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig((tmp_ / "none.log").c_str()));
+  EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig((tmp_ / "none.log").string().c_str()));
   EXPECT_EQ(readFile(tmp_ / "none.log.zip"), "an archive whose source is gone");
   // The empty text names no source; ".zip" in the current folder is never made.
   const fs::path before = fs::current_path();
@@ -389,7 +393,7 @@ TEST_F(ZipperTest, ZipFileAndDeleteOrigKeepsASourceItCannotRead) {
   const fs::path unreadable = source("unreadable.log", "never read");
   {
     platform::ScopedFault fault(platform::FaultOperation::fileRead, 1, platform::kErrorReadFault);
-    EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig(unreadable.c_str()));
+    EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig(unreadable.string().c_str()));
   }
   EXPECT_EQ(readFile(unreadable), "never read");
   EXPECT_FALSE(fs::exists(tmp_ / "unreadable.log.zip"));
@@ -428,7 +432,7 @@ const PlantedLinkCase kPlantedLinks[] = {
     {"OpenNew",
      [](const fs::path& source) {
        VNTZipper zipper((source.string() + ".zip").c_str(), false);
-       return zipper.addFileToZip(source.c_str()) && zipper.closeZip();
+       return zipper.addFileToZip(source.string().c_str()) && zipper.closeZip();
      },
      true},
     {"OpenAppend",
@@ -438,7 +442,7 @@ const PlantedLinkCase kPlantedLinks[] = {
      },
      false},
     {"ZipFileAndDeleteOrig",
-     [](const fs::path& source) { return VNTZipper::zipFileAndDeleteOrig(source.c_str()); }, true},
+     [](const fs::path& source) { return VNTZipper::zipFileAndDeleteOrig(source.string().c_str()); }, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Calls, PlantedLinkTest, testing::ValuesIn(kPlantedLinks),
@@ -448,20 +452,20 @@ INSTANTIATE_TEST_SUITE_P(Calls, PlantedLinkTest, testing::ValuesIn(kPlantedLinks
 
 TEST_F(ZipperTest, SourcesThatAreNotOrdinaryFilesAreRefused) {
   const fs::path fifo = tmp_ / "fifo.log";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(fifo.string().c_str(), 0600), 0);
   const fs::path socketPath = tmp_ / "socket.log";
   const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
   ASSERT_GE(s, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.string().c_str());
   ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
   const fs::path archive = tmp_ / "special.zip";
-  VNTZipper zipper(archive.c_str(), false);
+  VNTZipper zipper(archive.string().c_str(), false);
   for (const fs::path& special : {fs::path("/dev/zero"), fifo, socketPath}) {
-    EXPECT_FALSE(zipper.addFileToZip(special.c_str())) << special;
-    EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig(special.c_str())) << special;
+    EXPECT_FALSE(zipper.addFileToZip(special.string().c_str())) << special;
+    EXPECT_FALSE(VNTZipper::zipFileAndDeleteOrig(special.string().c_str())) << special;
   }
   ::close(s);
   EXPECT_TRUE(zipper.closeZip());
@@ -486,7 +490,7 @@ TEST_P(FailedReplaceTest, FailedZipFileAndDeleteOrigLeavesYesterdaysArchiveAndTh
   bool zipped;
   {
     platform::ScopedFault fault(GetParam().op, GetParam().nth, platform::kErrorDiskFull);
-    zipped = VNTZipper::zipFileAndDeleteOrig(log.c_str());
+    zipped = VNTZipper::zipFileAndDeleteOrig(log.string().c_str());
   }
   EXPECT_FALSE(zipped) << "a failed run was reported as success";
   EXPECT_EQ(snapshot(tmp_ / "logs"),
@@ -512,8 +516,8 @@ TEST_F(ZipperTest, RealFileSizeLimitLeavesYesterdaysArchiveAndTheSource) {
   const std::string data = randomBytes(300000, 7);
   const fs::path log = source("logs/a.log", data);
   writeFile(tmp_ / "logs/a.log.zip", "yesterday's archive");
-  EXPECT_EQ(suite_test::runLimitedChild(100000,
-                                        [&] { return VNTZipper::zipFileAndDeleteOrig(log.c_str()) ? 1 : 0; }),
+  EXPECT_EQ(suite_test::runLimitedChild(
+                100000, [&] { return VNTZipper::zipFileAndDeleteOrig(log.string().c_str()) ? 1 : 0; }),
             0)
       << "a failed run was reported as success";
   EXPECT_EQ(snapshot(tmp_ / "logs"),
@@ -534,8 +538,8 @@ TEST_P(SourceNameTest, NameIsStoredSoThatOtherReadersSeeItOrTheSourceIsRefused) 
   const SourceNameCase& c = GetParam();
   const fs::path path = source(c.name, "data");
   const fs::path archive = tmp_ / "names.zip";
-  VNTZipper zipper(archive.c_str(), false);
-  EXPECT_EQ(zipper.addFileToZip(path.c_str()), c.added);
+  VNTZipper zipper(archive.string().c_str(), false);
+  EXPECT_EQ(zipper.addFileToZip(path.string().c_str()), c.added);
   ASSERT_TRUE(zipper.closeZip());
   const std::vector<Entry> entries = pythonList(archive);
   if (!c.added) {
@@ -567,11 +571,11 @@ INSTANTIATE_TEST_SUITE_P(Names, SourceNameTest, testing::ValuesIn(kSourceNames),
 TEST_F(ZipperTest, MoreThan65535EntriesReadBackInInfoZip) {
   const fs::path one = source("one.txt", "1");
   const fs::path archive = tmp_ / "many.zip";
-  VNTZipper zipper(archive.c_str(), false);
-  for (int i = 0; i < 65600; ++i) ASSERT_TRUE(zipper.addFileToZip(one.c_str())) << i;
+  VNTZipper zipper(archive.string().c_str(), false);
+  for (int i = 0; i < 65600; ++i) ASSERT_TRUE(zipper.addFileToZip(one.string().c_str())) << i;
   ASSERT_TRUE(zipper.closeZip());
   EXPECT_EQ(run("unzip -tq '" + archive.string() + "' > /dev/null"), 0) << "Info-ZIP refuses the archive";
-  VNTUnzipper unzipper(archive.c_str());
+  VNTUnzipper unzipper(archive.string().c_str());
   EXPECT_EQ(unzipper.getFileCount(), 65600u);
 }
 

@@ -1,0 +1,16 @@
+// The tests' own zip writer, for systems without Python (the Windows tree):
+// the archive that a JSON list of entries describes, in the notation of
+// make_zip.py (name, data or size, method, date, attr), laid out as Python's
+// zipfile lays it out: local header and data per entry, then the central
+// directory and the end record, no data descriptors, no extra fields.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace parcelkit_test {
+
+// False, with `error` saying why, for a list it cannot read or a file it cannot write.
+bool writeTestZip(const std::filesystem::path& archive, const std::string& entriesJson, std::string& error);
+
+}  // namespace parcelkit_test
