@@ -15,13 +15,15 @@ export WINEARCH=${WINEARCH:-win32}
 # Without a display Wine must not try to open one.
 unset DISPLAY
 
+# The persistent server first: the server a client starts on its own ends three seconds
+# after its last client, and a program starting just then fails ("recvmsg: Connection
+# reset by peer"). wineserver -p returns once the server is up.
+setsid wineserver -p </dev/null >/dev/null 2>&1 &
+wait $! 2>/dev/null || true
 # Plain wineboot (it makes the prefix when missing), and waited for: "wineboot -i" ran
 # the start-up of a first instance again and so left a second service control manager
 # in the session, each knowing only the services created through it.
 setsid -w wineboot </dev/null >/dev/null 2>&1 || true
-setsid wineserver -p </dev/null >/dev/null 2>&1 &
-# wineserver -p returns once the server is up; let a waiting client finish first.
-wait $! 2>/dev/null || true
 status=0
 "$@" || status=$?
 wineserver -k >/dev/null 2>&1 || true
