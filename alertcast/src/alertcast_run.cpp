@@ -6,6 +6,7 @@
 #include <string>
 
 #include "command_line.h"
+#include "platform/network.h"
 #include "network_address.h"
 #include "severity.h"
 #include "snmp_session.h"
@@ -30,6 +31,14 @@ int runAlertcast(int argc, const char* const* argv, Settings& settings, std::FIL
     case CommandLine::NoArguments: say(out, {usageText(programName).c_str()}); return 0;
     case CommandLine::Malformed: say(out, {usageText(programName).c_str()}); return -1;
     case CommandLine::Ready: break;
+  }
+
+  // The system's sockets stay started until the trap is out (Windows Sockets needs this
+  // before a name is looked up); a start the system refuses is a session that cannot open.
+  const platform::NetworkSession network;
+  if (network.status() != platform::kErrorSuccess) {
+    say(out, {"SNMP Session Create Fail, ", snmpStatusText(openFailureStatus(network.status())), "\n"});
+    return 0;
   }
 
   const std::optional<Endpoint> destination = resolveDestination(settings.destination);
