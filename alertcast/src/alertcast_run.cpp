@@ -26,19 +26,19 @@ void say(std::FILE* out, std::initializer_list<const char*> pieces) {
 }  // namespace
 
 int runAlertcast(int argc, const char* const* argv, Settings& settings, std::FILE* out) {
+  // Windows Sockets first, before the arguments are looked at; it stays started for the
+  // whole run and is released after every SNMP object. POSIX has nothing to start.
+  const platform::NetworkSession network;
+  if (network.status() != platform::kErrorSuccess) {
+    say(out, {"WSAStartup failed: ", std::to_string(network.status()).c_str(), "\n"});
+    return 0;
+  }
+
   const char* programName = argc > 0 ? argv[0] : nullptr;
   switch (parseCommandLine(argc, argv, settings)) {
     case CommandLine::NoArguments: say(out, {usageText(programName).c_str()}); return 0;
     case CommandLine::Malformed: say(out, {usageText(programName).c_str()}); return -1;
     case CommandLine::Ready: break;
-  }
-
-  // The system's sockets stay started until the trap is out (Windows Sockets needs this
-  // before a name is looked up); a start the system refuses is a session that cannot open.
-  const platform::NetworkSession network;
-  if (network.status() != platform::kErrorSuccess) {
-    say(out, {"SNMP Session Create Fail, ", snmpStatusText(openFailureStatus(network.status())), "\n"});
-    return 0;
   }
 
   const std::optional<Endpoint> destination = resolveDestination(settings.destination);

@@ -1,4 +1,4 @@
-// One run of the program when the system refuses its network: what it prints and returns.
+// One run of the program when the system refuses its sockets or a name: what it prints and returns.
 #include "alertcast_run.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +36,16 @@ Outcome run(std::vector<std::string> arguments) {
   return outcome;
 }
 
-TEST(AlertcastRunTest, RefusedNetworkStartIsASessionThatCannotOpen) {
-  platform::ScopedFault fault(platform::FaultOperation::networkStartup, 1, platform::kWsaSystemNotReady);
-  const Outcome outcome = run({"127.0.0.1:1162", "-e", "x"});
-  EXPECT_EQ(outcome.out, "SNMP Session Create Fail, SNMP++: Transport is not supported\n");
-  EXPECT_EQ(outcome.status, 0);
-  // Nothing was looked up or sent before the refusal.
+TEST(AlertcastRunTest, RefusedSocketsStartComesFirstAndEndsTheRun) {
+  platform::ScopedFault fault(platform::FaultOperation::networkStartup, 1, platform::kWsaSystemNotReady, 0);
+  // Before the arguments are looked at: no usage text, and a malformed option's -1 never comes.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, {"127.0.0.1:1162", "-C", "x"}, {"127.0.0.1:1162", "-e", "x"}}) {
+    const Outcome outcome = run(arguments);
+    EXPECT_EQ(outcome.out, "WSAStartup failed: 10091\n");
+    EXPECT_EQ(outcome.status, 0);
+  }
+  // Nothing was looked up before the refusal.
   EXPECT_EQ(platform::faultCallCount(platform::FaultOperation::nameLookup), 0u);
 }
 
