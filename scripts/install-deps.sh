@@ -27,6 +27,7 @@ packages=(
 
 if $windows; then
   packages+=(g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev wine wine32:i386)
+  packages+=(iproute2)  # alertcast.exe's end-to-end run: loopback up in its namespace, the receiver's port
 fi
 
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
