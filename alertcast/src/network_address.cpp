@@ -1,6 +1,5 @@
 #include "network_address.h"
 
-#include <cstring>
 #include <vector>
 
 #include "platform/network.h"
