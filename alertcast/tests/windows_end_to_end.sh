@@ -107,6 +107,13 @@ check_trap() {
   done
 }
 
+# Net-SNMP's built-in persistent folder, as a Windows program on drive Z: (the root) or C:
+# would reach it; the program must never make it.
+state_folders=(/var/net-snmp "${WINEPREFIX:-$HOME/.wine}/drive_c/var/net-snmp")
+for folder in "${state_folders[@]}"; do
+  [ -e "$folder" ] && fail "$folder exists before the runs; cannot tell whether they write there"
+done
+
 success=$(text $'SNMP Trap Send Status = Success\r\n')
 local_address=$(getent ahostsv4 "$(hostname)" | awk '{print $1; exit}')
 local_address=${local_address:-0.0.0.0}
@@ -160,6 +167,10 @@ sent=$((sent + 1))
 wait_for_traps $sent || fail "the marker trap did not arrive"
 expect_eq "traps logged" "$(traps | wc -l)" "$sent"
 [[ "$(traps | sed -n ${sent}p)" == *'STRING: "marker"'* ]] || fail "the marker is not the last trap"
+
+for folder in "${state_folders[@]}"; do
+  [ -e "$folder" ] && fail "the runs made Net-SNMP's state folder $folder"
+done
 
 # ---- An unresolvable name, in a namespace with loopback only -----------------------------
 if ! unshare -n true 2>/dev/null; then
