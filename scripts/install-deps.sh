@@ -31,6 +31,7 @@ if $windows; then
   packages+=(nsis)
   # RosterSeed's dialogs under Wine: a virtual display, keystrokes, screenshots
   packages+=(xvfb xdotool imagemagick x11-utils fonts-wine)
+  packages+=(iproute2)  # alertcast.exe's end-to-end run: loopback up in its namespace, the receiver's port
 fi
 
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi

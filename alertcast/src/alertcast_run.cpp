@@ -6,6 +6,7 @@
 #include <string>
 
 #include "command_line.h"
+#include "platform/network.h"
 #include "network_address.h"
 #include "severity.h"
 #include "snmp_session.h"
@@ -25,6 +26,14 @@ void say(std::FILE* out, std::initializer_list<const char*> pieces) {
 }  // namespace
 
 int runAlertcast(int argc, const char* const* argv, Settings& settings, std::FILE* out) {
+  // Windows Sockets first, before the arguments are looked at; it stays started for the
+  // whole run and is released after every SNMP object. POSIX has nothing to start.
+  const platform::NetworkSession network;
+  if (network.status() != platform::kErrorSuccess) {
+    say(out, {"WSAStartup failed: ", std::to_string(network.status()).c_str(), "\n"});
+    return 0;
+  }
+
   const char* programName = argc > 0 ? argv[0] : nullptr;
   switch (parseCommandLine(argc, argv, settings)) {
     case CommandLine::NoArguments: say(out, {usageText(programName).c_str()}); return 0;

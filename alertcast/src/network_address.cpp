@@ -1,13 +1,8 @@
 #include "network_address.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <vector>
 
-#include <cstring>
-#include <memory>
+#include "platform/network.h"
 
 namespace alertcast {
 
@@ -24,64 +19,47 @@ std::optional<std::uint16_t> parsePort(std::string_view text) {
   return static_cast<std::uint16_t>(port);
 }
 
-std::optional<Endpoint> parseLiteral(const std::string& host) {
+Endpoint endpointOf(const platform::IpAddress& address) {
   Endpoint endpoint;
-  in_addr v4{};
-  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) {
-    endpoint.family = Endpoint::Family::IPv4;
-    std::memcpy(endpoint.address.data(), &v4, 4);
-    return endpoint;
+  endpoint.family =
+      address.family == platform::IpAddress::Family::kIpv4 ? Endpoint::Family::IPv4 : Endpoint::Family::IPv6;
+  endpoint.address = address.bytes;
+  return endpoint;
+}
+
+std::optional<Endpoint> parseLiteral(const std::string& host) {
+  if (std::optional<platform::IpAddress> v4 = platform::parseIpAddress(host);
+      v4 && v4->family == platform::IpAddress::Family::kIpv4) {
+    return endpointOf(*v4);
   }
   std::string inner = host;
   if (inner.size() >= 2 && inner.front() == '[' && inner.back() == ']') {
     inner = inner.substr(1, inner.size() - 2);
   }
-  in6_addr v6{};
-  if (inet_pton(AF_INET6, inner.c_str(), &v6) == 1) {
-    endpoint.family = Endpoint::Family::IPv6;
-    std::memcpy(endpoint.address.data(), &v6, 16);
-    return endpoint;
+  if (std::optional<platform::IpAddress> v6 = platform::parseIpAddress(inner);
+      v6 && v6->family == platform::IpAddress::Family::kIpv6) {
+    return endpointOf(*v6);
   }
   return std::nullopt;
 }
 
-struct AddrinfoDeleter {
-  void operator()(addrinfo* list) const { freeaddrinfo(list); }
-};
-
 // Looks a host name up with the system's resolver, preferring an IPv4 address.
-std::optional<Endpoint> lookUpName(const std::string& host, int family) {
+std::optional<Endpoint> lookUpName(const std::string& host, platform::AddressFamilies families) {
   if (host.empty()) return std::nullopt;
-  addrinfo hints{};
-  hints.ai_family = family;
-  hints.ai_socktype = SOCK_DGRAM;
-  addrinfo* raw = nullptr;
-  if (getaddrinfo(host.c_str(), nullptr, &hints, &raw) != 0 || raw == nullptr) {
-    return std::nullopt;
-  }
-  std::unique_ptr<addrinfo, AddrinfoDeleter> list(raw);
+  std::vector<platform::IpAddress> addresses;
+  if (platform::lookUpHostName(host, families, addresses) != platform::kErrorSuccess) return std::nullopt;
   std::optional<Endpoint> v6;
-  for (const addrinfo* entry = list.get(); entry != nullptr; entry = entry->ai_next) {
-    Endpoint endpoint;
-    if (entry->ai_family == AF_INET) {
-      const auto* in = reinterpret_cast<const sockaddr_in*>(entry->ai_addr);
-      std::memcpy(endpoint.address.data(), &in->sin_addr, 4);
-      return endpoint;
-    }
-    if (entry->ai_family == AF_INET6 && !v6) {
-      const auto* in6 = reinterpret_cast<const sockaddr_in6*>(entry->ai_addr);
-      endpoint.family = Endpoint::Family::IPv6;
-      std::memcpy(endpoint.address.data(), &in6->sin6_addr, 16);
-      v6 = endpoint;
-    }
+  for (const platform::IpAddress& address : addresses) {
+    if (address.family == platform::IpAddress::Family::kIpv4) return endpointOf(address);
+    if (!v6) v6 = endpointOf(address);
   }
   return v6;
 }
 
 // An IP address or host name; literals never reach the resolver.
-std::optional<Endpoint> resolveHost(const std::string& host, int family) {
+std::optional<Endpoint> resolveHost(const std::string& host, platform::AddressFamilies families) {
   if (std::optional<Endpoint> literal = parseLiteral(host)) return literal;
-  return lookUpName(host, family);
+  return lookUpName(host, families);
 }
 
 Ipv4Address ipv4Of(const Endpoint& endpoint) {
@@ -116,26 +94,26 @@ std::optional<HostAndPort> splitUdpAddress(std::string_view text) {
 
 std::optional<Endpoint> resolveDestination(const char* text) {
   if (std::optional<HostAndPort> udp = splitUdpAddress(text)) {
-    if (std::optional<Endpoint> endpoint = resolveHost(udp->host, AF_UNSPEC)) {
+    if (std::optional<Endpoint> endpoint = resolveHost(udp->host, platform::AddressFamilies::kAny)) {
       endpoint->port = udp->port;
       return endpoint;
     }
   }
-  std::optional<Endpoint> endpoint = resolveHost(text, AF_UNSPEC);
+  std::optional<Endpoint> endpoint = resolveHost(text, platform::AddressFamilies::kAny);
   if (endpoint) endpoint->port = kTrapPort;
   return endpoint;
 }
 
 std::optional<Ipv4Address> resolveIpv4Address(const char* text) {
-  std::optional<Endpoint> endpoint = resolveHost(text, AF_INET);
+  std::optional<Endpoint> endpoint = resolveHost(text, platform::AddressFamilies::kIpv4Only);
   if (!endpoint || endpoint->family != Endpoint::Family::IPv4) return std::nullopt;
   return ipv4Of(*endpoint);
 }
 
 Ipv4Address localHostAddress() {
-  char name[256] = {};
-  if (gethostname(name, sizeof name - 1) != 0) return {0, 0, 0, 0};
-  return resolveIpv4Address(name).value_or(Ipv4Address{0, 0, 0, 0});
+  std::string name;
+  if (platform::localHostName(name) != platform::kErrorSuccess) return {0, 0, 0, 0};
+  return resolveIpv4Address(name.c_str()).value_or(Ipv4Address{0, 0, 0, 0});
 }
 
 }  // namespace alertcast

@@ -3,14 +3,12 @@
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 
-#include <arpa/inet.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/network.h"
 #include "snmp_status.h"
 
 namespace alertcast {
@@ -27,16 +25,10 @@ void silenceLibraryLog() {
   (void)silenced;
 }
 
-// A session the library could not open failed on its socket: say why in the program's terms.
-int openFailureStatus(int error) {
-  switch (error) {
-    case EADDRINUSE: return kSnmpTransportInUse;
-    case EMFILE:
-    case ENFILE:
-    case ENOBUFS:
-    case ENOMEM: return kSnmpResourceUnavailable;
-    default: return kSnmpTransportUnsupported;
-  }
+// The dotted text of an IPv4 address, as the library's peer name takes it.
+std::string dottedText(const std::array<std::uint8_t, 16>& address) {
+  return std::to_string(address[0]) + "." + std::to_string(address[1]) + "." + std::to_string(address[2]) +
+         "." + std::to_string(address[3]);
 }
 
 int sendFailureStatus(int libraryError) {
@@ -63,11 +55,9 @@ int SnmpSession::open(const Endpoint& destination) {
     reachable_ = false;
     return kSnmpSuccess;
   }
-  char address[INET_ADDRSTRLEN] = {};
-  inet_ntop(AF_INET, destination.address.data(), address, sizeof address);
   // "udp:" keeps the transport IPv4 only; the address is already numeric, so opening
   // never consults the resolver and a failure here is the socket's.
-  std::string peer = std::string("udp:") + address + ":" + std::to_string(destination.port);
+  std::string peer = "udp:" + dottedText(destination.address) + ":" + std::to_string(destination.port);
 
   netsnmp_session settings;
   snmp_sess_init(&settings);
@@ -75,9 +65,9 @@ int SnmpSession::open(const Endpoint& destination) {
   settings.peername = peer.data();
   settings.community = nullptr;
   settings.community_len = 0;
-  errno = 0;
+  platform::clearSocketError();
   handle_ = snmp_sess_open(&settings);
-  if (handle_ == nullptr) return openFailureStatus(errno);
+  if (handle_ == nullptr) return openFailureStatus(platform::lastSocketError());
   snmp_sess_transport(handle_)->msgMaxSize = kMaxMessageSize;
   reachable_ = true;
   return kSnmpSuccess;

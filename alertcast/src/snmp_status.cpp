@@ -1,5 +1,7 @@
 #include "snmp_status.h"
 
+#include "platform/network.h"
+
 namespace alertcast {
 
 namespace {
@@ -19,6 +21,17 @@ constexpr StatusRow kStatusTexts[] = {
 };
 
 }  // namespace
+
+int openFailureStatus(platform::Win32Error socketError) {
+  switch (socketError) {
+    case platform::kWsaeAddressInUse: return kSnmpTransportInUse;
+    case platform::kWsaeTooManySockets:
+    case platform::kWsaeNoBufferSpace:
+    case platform::kErrorNotEnoughMemory:
+    case platform::kErrorOutOfMemory: return kSnmpResourceUnavailable;
+    default: return kSnmpTransportUnsupported;
+  }
+}
 
 const char* snmpStatusText(int status) {
   for (const StatusRow& row : kStatusTexts) {

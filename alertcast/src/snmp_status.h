@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win32_error.h"
+
 namespace alertcast {
 
 // The status codes a session open or a trap send reports, with the numbers the program's
@@ -12,6 +14,10 @@ enum SnmpStatus : int {
   kSnmpTransportInUse = -21,
   kSnmpTransportFailed = -22,
 };
+
+// The status of a session the system would not open, from the socket error that refused it
+// (a Windows Sockets number): in use, out of resources, or unsupported for any other reason.
+int openFailureStatus(platform::Win32Error socketError);
 
 // The text printed after "SNMP Trap Send Status = " or "SNMP Session Create Fail, ".
 const char* snmpStatusText(int status);

@@ -1,19 +1,14 @@
 #include "snmp_session.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "platform/network.h"
 #include "snmp_status.h"
+#include "suite_test/loopback_station.h"
 
 namespace alertcast {
 namespace {
@@ -97,37 +92,16 @@ TrapMessage workedExample() {
   return m;
 }
 
-// A UDP socket on 127.0.0.1 standing in for the station.
-class LoopbackStation {
+// The station: a UDP socket on 127.0.0.1.
+class LoopbackStation : public suite_test::LoopbackStation {
  public:
-  LoopbackStation() {
-    fd_ = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    endpoint_.family = Endpoint::Family::IPv4;
-    endpoint_.address = {127, 0, 0, 1};
-    endpoint_.port = ntohs(addr.sin_port);
+  Endpoint endpoint() const {
+    Endpoint endpoint;
+    endpoint.family = Endpoint::Family::IPv4;
+    endpoint.address = {127, 0, 0, 1};
+    endpoint.port = port();
+    return endpoint;
   }
-  ~LoopbackStation() { close(fd_); }
-  const Endpoint& endpoint() const { return endpoint_; }
-
-  // The next datagram; waits up to ten seconds so a lost one fails rather than hangs.
-  Bytes receive() {
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, 10000) != 1) return {};
-    Bytes buffer(65536);
-    const ssize_t n = recv(fd_, buffer.data(), buffer.size(), 0);
-    buffer.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return buffer;
-  }
-
- private:
-  int fd_ = -1;
-  Endpoint endpoint_;
 };
 
 TEST(SnmpSessionTest, SendsOneRfc1157TrapMessage) {
@@ -179,29 +153,12 @@ TEST(SnmpSessionTest, IPv6DestinationIsATransportFailure) {
   EXPECT_EQ(session.send(workedExample()), kSnmpTransportFailed);
 }
 
-// Allows no descriptor beyond those already open, so the session's socket is refused.
-[[noreturn]] void openWithoutAFreeDescriptor() {
-  const int next = dup(0);
-  close(next);
-  const rlimit limit{static_cast<rlim_t>(next), static_cast<rlim_t>(next)};
-  setrlimit(RLIMIT_NOFILE, &limit);
-  Endpoint destination;
-  destination.address = {127, 0, 0, 1};
-  destination.port = 9;
-  SnmpSession session;
-  std::_Exit(session.open(destination) == kSnmpResourceUnavailable ? 0 : 1);
-}
-
-TEST(SnmpSessionTest, NoFreeDescriptorMeansResourceUnavailable) {
-  // The library says nothing about the refusal on standard error.
-  EXPECT_EXIT(openWithoutAFreeDescriptor(), testing::ExitedWithCode(0), "^$");
-}
-
 // Port 0 is no destination: the socket refuses the datagram, and the library stays silent.
 [[noreturn]] void sendToPortZero() {
   Endpoint destination;
   destination.address = {127, 0, 0, 1};
   destination.port = 0;
+  const platform::NetworkSession network;
   SnmpSession session;
   const bool opened = session.open(destination) == kSnmpSuccess;
   std::_Exit(opened && session.send(workedExample()) == kSnmpTransportFailed ? 0 : 1);

@@ -84,7 +84,10 @@ int manifest(const char* folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args = platform::programArguments(argc, argv);
+  // UTF-8 on every system (on Windows from the wide command line, not the ANSI argv).
+  platform::ProgramArguments arguments(argc, argv);
+  const std::vector<std::string> args(arguments.vector() + (arguments.count() > 0 ? 1 : 0),
+                                      arguments.vector() + arguments.count());
   bool flatten = false;
   std::vector<std::string> rest;
   for (const std::string& a : args) {

@@ -1,10 +1,12 @@
-// POSIX hands a program its arguments as they were given.
-#include "platform/program_arguments.h"
+// POSIX passes the arguments' bytes to main() unchanged.
+#include "program_arguments_source.h"
 
 namespace platform {
 
-std::vector<std::string> programArguments(int argc, char** argv) {
-  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+std::vector<std::string> systemArguments(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 0; i < argc && argv[i] != nullptr; ++i) arguments.emplace_back(argv[i]);
+  return arguments;
 }
 
 }  // namespace platform

@@ -58,6 +58,8 @@ const char* faultOperationName(FaultOperation op) noexcept {
     case FaultOperation::serviceManagerOpen: return "serviceManagerOpen";
     case FaultOperation::serviceCreate: return "serviceCreate";
     case FaultOperation::linkFile: return "linkFile";
+    case FaultOperation::networkStartup: return "networkStartup";
+    case FaultOperation::nameLookup: return "nameLookup";
     case FaultOperation::count_: break;
   }
   return "unknown";

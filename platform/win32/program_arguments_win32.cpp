@@ -1,23 +1,24 @@
-// Windows: the wide command line, split by the system's own rules and turned to UTF-8.
+// Windows: the wide command line, split by the system's own rules (CommandLineToArgvW),
+// which are also the C runtime's for main()'s argv.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
 #include <shellapi.h>
 
-#include "platform/program_arguments.h"
+#include "program_arguments_source.h"
 #include "wide_text.h"
 
 namespace platform {
 
-std::vector<std::string> programArguments(int argc, char** argv) {
-  int count = 0;
-  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr) {
-    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
-  }
+std::vector<std::string> systemArguments(int argc, char** argv) {
   std::vector<std::string> arguments;
-  for (int i = 1; i < count; ++i) arguments.push_back(narrow(wide[i]));
-  LocalFree(wide);
+  int count = 0;
+  if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+    for (int i = 0; i < count; ++i) arguments.push_back(narrow(wide[i]));
+    LocalFree(wide);
+    return arguments;
+  }
+  for (int i = 0; i < argc && argv[i] != nullptr; ++i) arguments.emplace_back(argv[i]);
   return arguments;
 }
 

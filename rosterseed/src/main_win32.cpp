@@ -5,25 +5,18 @@
 #include <vector>
 
 #include "dialogs/roster_seed_app.h"
+#include "platform/program_arguments.h"
 #include "ui/win32_host.h"
-
-// After <windows.h> (through the framework's types).
-#include <shellapi.h>
 
 CRosterSeedApp theApp;
 
 namespace {
 
-// The arguments as UTF-8, from the wide command line (argv would arrive in the
-// ANSI code page); the program's own path as the system knows it, for its name
-// and help file.
+// The arguments as UTF-8, with the program's own path as the system knows it in
+// the first place, for its name and help file.
 std::vector<std::string> CommandLineArguments() {
-  std::vector<std::string> arguments;
-  int count = 0;
-  if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
-    for (int i = 0; i < count; ++i) arguments.push_back(NarrowText(wide[i]));
-    LocalFree(wide);
-  }
+  platform::ProgramArguments given(0, nullptr);
+  std::vector<std::string> arguments(given.vector(), given.vector() + given.count());
   std::wstring module(32768, L'\0');
   module.resize(GetModuleFileNameW(nullptr, &module[0], static_cast<DWORD>(module.size())));
   if (arguments.empty()) arguments.emplace_back();

@@ -2,7 +2,8 @@
 # Builds the third-party libraries of the Windows tree from Debian's own sources and
 # installs them under one prefix, reused by later runs:
 #   GoogleTest from the googletest package's /usr/src/googletest,
-#   minizip from contrib/minizip of zlib's Debian source package.
+#   minizip from contrib/minizip of zlib's Debian source package,
+#   Net-SNMP's library (UDP only, no OpenSSL, no MIB loading) from net-snmp's source package.
 # The sources come through a private apt configuration (its own deb-src list, lists
 # and cache), so the machine's apt setup is left as it is.
 # Usage: build-deps.sh [prefix]   (default: build/win32-deps; SUITE_WIN_DEPS also names it)
@@ -13,7 +14,8 @@ prefix=${1:-${SUITE_WIN_DEPS:-$repo/build/win32-deps}}
 work=$prefix/src
 toolchain=$repo/cmake/toolchains/i686-w64-mingw32.cmake
 zlib_version=1:1.2.13.dfsg-1   # the release's version: the security archive serves no zlib source
-stamp=$prefix/.built-zlib-${zlib_version#*:}-gtest
+netsnmp_version=5.9.3+dfsg-2+deb12u1   # pinned like zlib, so a cached build names its source
+stamp=$prefix/.built-zlib-${zlib_version#*:}-gtest-netsnmp-$netsnmp_version
 
 if [ -e "$stamp" ]; then
   echo "build-deps: cached in $prefix"
@@ -54,6 +56,25 @@ cmake -S /usr/src/googletest -B "$work/build-gtest" -G Ninja \
   -Dgtest_disable_pthreads=OFF -DBUILD_GMOCK=ON >/dev/null
 cmake --build "$work/build-gtest"
 cmake --install "$work/build-gtest" >/dev/null
+
+# Net-SNMP's library, static. Only the library and its headers: no agent, applications,
+# MIB files or MIB loading, UDP as the one transport, and no OpenSSL.
+(cd "$work" && apt-get "${apt_opts[@]}" source --download-only -qq "net-snmp=$netsnmp_version" 2>/dev/null)
+rm -rf "$work/net-snmp"
+dpkg-source -x "$work"/net-snmp_*.dsc "$work/net-snmp" >/dev/null
+(
+  cd "$work/net-snmp"
+  ./configure --host=i686-w64-mingw32 --prefix="$prefix" --disable-agent --disable-applications \
+    --disable-manuals --disable-scripts --disable-mibs --disable-mib-loading --without-openssl \
+    --disable-embedded-perl --without-perl-modules --disable-shared --enable-static \
+    --with-transports=UDP --with-out-transports="TCP Unix Callback" --with-defaults >configure.out 2>&1 ||
+    { tail -n 30 configure.out >&2; exit 1; }
+  make -j2 -C snmplib >make.out 2>&1 || { tail -n 30 make.out >&2; exit 1; }
+  make -C snmplib install >/dev/null
+  make installheaders >/dev/null
+  # session_api.h names the callback transport's header even when that transport is left out.
+  install -m 644 include/net-snmp/library/snmpCallbackDomain.h "$prefix/include/net-snmp/library/"
+)
 
 touch "$stamp"
 echo "build-deps: installed in $prefix"

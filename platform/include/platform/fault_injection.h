@@ -35,6 +35,8 @@ enum class FaultOperation : unsigned {
   serviceManagerOpen,
   serviceCreate,
   linkFile,
+  networkStartup,
+  nameLookup,
   count_  // number of operations, not one of them
 };
 

@@ -1,6 +1,8 @@
-// A program's arguments as UTF-8 texts, whatever the system hands over: on
-// Windows they are read from the wide command line, since argv arrives in the
-// ANSI code page and loses what it cannot spell.
+// A program's command-line arguments in UTF-8, on every system.
+//
+// On Windows the C runtime hands main() its arguments in the ANSI code page, which loses
+// every character outside it; the arguments are therefore taken again from the wide
+// command line the system keeps. On POSIX they are main()'s own.
 #pragma once
 
 #include <string>
@@ -8,7 +10,21 @@
 
 namespace platform {
 
-// The arguments after the program's name.
-std::vector<std::string> programArguments(int argc, char** argv);
+class ProgramArguments {
+ public:
+  // `argc` and `argv` as main() received them: used on POSIX, and on Windows only when the
+  // system's command line cannot be split.
+  ProgramArguments(int argc, char** argv);
+  ProgramArguments(const ProgramArguments&) = delete;
+  ProgramArguments& operator=(const ProgramArguments&) = delete;
+
+  int count() const noexcept { return static_cast<int>(arguments_.size()); }
+  // An argument vector as main() has it, ending in a null pointer; valid while this object lives.
+  char** vector() noexcept { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> arguments_;
+  std::vector<char*> pointers_;
+};
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <mutex>
 
+#include "platform/utc_time.h"
+
 namespace {
 
 std::mutex gSinkMutex;
@@ -67,7 +69,7 @@ std::string VNTLog::formatLine(const VNTLogRecord& record) {
   char stamp[32] = "";
   std::time_t now = std::time(nullptr);
   std::tm utc;
-  if (gmtime_r(&now, &utc)) std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  if (platform::utcCalendarTime(now, utc)) std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
   std::string line = stamp;
   line += ' ';
   line += severityName(record.severity);

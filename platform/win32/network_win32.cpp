@@ -1,0 +1,94 @@
+// Network services on Windows: Windows Sockets 2.2, started per session; names through
+// GetAddrInfoW, so a UTF-8 name reaches the resolver intact.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/fault_injection.h"
+#include "platform/network.h"
+#include "wide_text.h"
+
+namespace platform {
+namespace {
+
+struct AddressListDeleter {
+  void operator()(ADDRINFOW* list) const { FreeAddrInfoW(list); }
+};
+
+Win32Error lookupError(int status) noexcept {
+  switch (status) {
+    case WSAHOST_NOT_FOUND: return kWsaHostNotFound;
+    case WSANO_DATA: return kWsaNoData;
+    case WSATRY_AGAIN: return kWsaTryAgain;
+    case WSA_NOT_ENOUGH_MEMORY: return kErrorNotEnoughMemory;
+    default: return kWsaNoRecovery;
+  }
+}
+
+}  // namespace
+
+NetworkSession::NetworkSession() : status_(kErrorSuccess) {
+  if (Win32Error injected = injectedFault(FaultOperation::networkStartup)) {
+    status_ = reportError(injected);
+    return;
+  }
+  WSADATA data;
+  // WSAStartup returns its error rather than setting the thread's.
+  const int started = WSAStartup(MAKEWORD(2, 2), &data);
+  if (started == 0 && data.wVersion != MAKEWORD(2, 2)) {
+    WSACleanup();
+    status_ = reportError(WSAVERNOTSUPPORTED);
+    return;
+  }
+  status_ = reportError(static_cast<Win32Error>(started));
+}
+
+NetworkSession::~NetworkSession() {
+  if (status_ == kErrorSuccess) WSACleanup();
+}
+
+Win32Error lookUpHostName(const std::string& name, AddressFamilies families,
+                          std::vector<IpAddress>& addresses) {
+  addresses.clear();
+  if (Win32Error injected = injectedFault(FaultOperation::nameLookup)) return reportError(injected);
+  if (name.empty()) return reportError(kWsaHostNotFound);
+  ADDRINFOW hints{};
+  hints.ai_family = families == AddressFamilies::kIpv4Only ? AF_INET : AF_UNSPEC;
+  hints.ai_socktype = SOCK_DGRAM;  // one entry an address, not one a socket type
+  ADDRINFOW* raw = nullptr;
+  const int status = GetAddrInfoW(widen(name).c_str(), nullptr, &hints, &raw);
+  if (status != 0) return reportError(lookupError(status));
+  std::unique_ptr<ADDRINFOW, AddressListDeleter> list(raw);
+  for (const ADDRINFOW* entry = list.get(); entry != nullptr; entry = entry->ai_next) {
+    IpAddress address;
+    if (entry->ai_family == AF_INET) {
+      std::memcpy(address.bytes.data(), &reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr, 4);
+    } else if (entry->ai_family == AF_INET6) {
+      address.family = IpAddress::Family::kIpv6;
+      std::memcpy(address.bytes.data(), &reinterpret_cast<const sockaddr_in6*>(entry->ai_addr)->sin6_addr,
+                  16);
+    } else {
+      continue;
+    }
+    addresses.push_back(address);
+  }
+  if (addresses.empty()) return reportError(kWsaNoData);
+  return reportError(kErrorSuccess);
+}
+
+Win32Error localHostName(std::string& name) {
+  wchar_t buffer[256] = {};
+  if (GetHostNameW(buffer, 256) != 0) return reportError(static_cast<Win32Error>(WSAGetLastError()));
+  name = narrow(buffer);
+  return reportError(kErrorSuccess);
+}
+
+Win32Error lastSocketError() noexcept { return static_cast<Win32Error>(WSAGetLastError()); }
+
+void clearSocketError() noexcept { WSASetLastError(0); }
+
+}  // namespace platform
