@@ -34,9 +34,10 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 
 # The prefix's session, detached from CTest's pipes, and one server for the whole run.
-setsid wineboot -i </dev/null >/dev/null 2>&1 || true
+# The persistent server first: one a client starts ends three seconds after its last client.
 setsid wineserver -p </dev/null >/dev/null 2>&1 &
 wait $! 2>/dev/null || true
+setsid -w wineboot </dev/null >/dev/null 2>&1 || true
 
 # A failure leaves a picture of the screen beside the run's files.
 fail() {
@@ -46,34 +47,7 @@ fail() {
   exit 1
 }
 
-# Window ids with exactly this title.
-windows_named() { xdotool search --name "^$1\$" 2>/dev/null || true; }
-
-# Waits for the window (up to a minute: the first file-open dialog of a prefix is slow)
-# and gives it the X input focus: with no window manager the keys would otherwise go
-# to whatever window lies under the pointer.
-wait_window() {
-  local id
-  for _ in $(seq 300); do
-    id=$(windows_named "$1" | tail -n1)
-    if [ -n "$id" ]; then
-      sleep 0.3
-      xdotool windowfocus "$id" 2>/dev/null || true
-      sleep 0.2
-      return 0
-    fi
-    sleep 0.2
-  done
-  fail "no window \"$1\""
-}
-
-wait_no_window() {
-  for _ in $(seq 300); do
-    [ -z "$(windows_named "$1")" ] && return 0
-    sleep 0.2
-  done
-  fail "window \"$1\" did not close"
-}
+. "$(dirname "$0")/../../scripts/windows/x_windows.sh"
 
 main="Initialize Privileged User List"
 entry="Add Privileged User"
