@@ -27,18 +27,33 @@ out=$here/build/demo-output
 mkdir -p "$out"
 work=$(mktemp -d /tmp/windows-demo-XXXXXX)
 export WINEPREFIX=$work/wineprefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+xvfb=
 cleanup() {
   trap_receiver_stop
   wineserver -k >/dev/null 2>&1 || true
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
+fail() { echo "Windows demo: $*"; exit 1; }
+# A virtual display of its own for RosterSeed's dialogs, started before the Wine session
+# so that the session's windows go there.
+unset DISPLAY
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null; then
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$work/display")"
+fi
 echo "Windows programs from $build/bin, Wine prefix $WINEPREFIX (removed afterwards)"
-(unset DISPLAY; setsid wineboot -i </dev/null >/dev/null 2>&1)
+# One persistent server for the whole demo, then the session's start-up, waited for.
+setsid wineserver -p </dev/null >/dev/null 2>&1 &
+wait $! 2>/dev/null || true
+setsid -w wineboot </dev/null >/dev/null 2>&1 || true
 for f in "$bin"/*.exe "$bin"/*.dll; do file -b "$f" | sed "s#^#$(basename "$f"): #"; done
 
 echo; echo "--- tagwire_demo.exe (the same tree and bytes as on Debian; a reference node is 4 bytes here)"
-(unset DISPLAY; wine "$bin/tagwire_demo.exe") >"$work/tagwire.txt"
+wine "$bin/tagwire_demo.exe" >"$work/tagwire.txt"
 tr -d '\r' <"$work/tagwire.txt" | sed -n 1,12p
 echo "..."
 
@@ -48,8 +63,75 @@ if [ -x "$bin/alertcast.exe" ]; then
   args=("127.0.0.1:$receiver_port" -f 192.0.2.20 -h hostA -d disk12 -n 417 -e "Disk failed" -s array7 -t Fault)
   printf "> alertcast.exe"; printf " %q" "${args[@]}"; echo
   status=0
-  (unset DISPLAY; wine "$bin/alertcast.exe" "${args[@]}") || status=$?
+  wine "$bin/alertcast.exe" "${args[@]}" || status=$?
   echo "(exit status $status)"
   trap_receiver_show "$work"
   trap_receiver_stop
+fi
+
+if [ -x "$bin/svcwright.exe" ]; then
+  echo; echo "--- svcwright.exe against Wine's service manager (boxes on standard error)"
+  mkdir -p "$WINEPREFIX/drive_c/Vantora"
+  : >"$WINEPREFIX/drive_c/Vantora/agent.exe"
+  : >"$WINEPREFIX/drive_c/Vantora/qxbsrv.exe"
+  for path in 'C:\Vantora\agent.exe' 'C:\Vantora\agent.exe' 'C:\Vantora\qxbsrv.exe'; do
+    echo "> svcwright.exe $path"
+    status=0
+    VANTORA_MESSAGE_BOX=stderr wine "$bin/svcwright.exe" "$path" >"$work/svcwright.txt" 2>&1 || status=$?
+    tr -d '\r' <"$work/svcwright.txt"
+    # Wine hands Linux the low 8 bits of a Windows exit status: 1073 arrives as 49.
+    echo "(exit status $status$([ "$status" -eq 49 ] && echo ', which is 1073 mod 256'))"
+  done
+  for service in Vantora_Agent ZOVaveved; do
+    echo "> reg query HKLM\\System\\CurrentControlSet\\Services\\$service (Start 2: automatic, 4: disabled)"
+    wine reg query "HKLM\\System\\CurrentControlSet\\Services\\$service" 2>/dev/null |
+      tr -d '\r' | grep -E 'DisplayName|ImagePath|Start|Type' || true
+  done
+fi
+
+if [ -x "$bin/parcelkit-tool.exe" ]; then
+  echo; echo "--- parcelkit-tool.exe lists and extracts a bundle"
+  mkdir -p "$work/src/modules/agent"
+  printf 'File=/modules/agent/agent.ndu\n' >"$work/src/bundle.lst"
+  head -c 20000 /dev/urandom >"$work/src/modules/agent/agent.ndu"
+  (cd "$work/src" && zip -q -r -X "$WINEPREFIX/drive_c/update.pbu" .)
+  wine "$bin/parcelkit-tool.exe" list 'C:\update.pbu' | tr -d '\r'
+  wine "$bin/parcelkit-tool.exe" extract 'C:\update.pbu' 'C:\update' 2>&1 | tr -d '\r'
+  diff -r "$work/src" "$WINEPREFIX/drive_c/update" && echo "extracted tree matches the source byte for byte"
+fi
+
+if [ -x "$bin/RosterSeed.exe" ]; then
+  echo; echo "--- RosterSeed.exe on a virtual display, filled in by keystrokes"
+  if [ -z "$xvfb" ]; then
+    echo "Xvfb, xdotool or ImageMagick is missing: bash scripts/install-deps.sh --windows"
+  else
+    . scripts/windows/x_windows.sh
+    echo "> RosterSeed.exe C:\\Vantora\\agent.cfg"
+    wine "$bin/RosterSeed.exe" 'C:\Vantora\agent.cfg' </dev/null >/dev/null 2>&1 &
+    program=$!
+    wait_window "Initialize Privileged User List"
+    main_window=$window_id
+    for user in "ops hostA" "admin hostB"; do
+      xdotool key alt+a
+      wait_window "Add Privileged User"
+      xdotool type --delay 40 "${user% *}"
+      xdotool key Tab
+      xdotool type --delay 40 "${user#* }"
+      xdotool key alt+o
+      wait_no_window "Add Privileged User"
+    done
+    sleep 0.5
+    import -window "$main_window" "$out/rosterseed-main-dialog.png"
+    echo "two users entered; the main dialog: $out/rosterseed-main-dialog.png"
+    # From "&Add" the Tab order reaches "OK" after "&Remove", the path and "&Browse...".
+    wait_window "Initialize Privileged User List"
+    xdotool key Tab Tab Tab Tab space
+    wait_window "RosterSeed"
+    xdotool key Return
+    wait "$program" && echo "(RosterSeed ended with status 0)"
+    echo "C:\\Vantora\\agent.cfg (CR LF shown as \\r):"
+    sed 's/\r$/\\r/' "$WINEPREFIX/drive_c/Vantora/agent.cfg"
+    echo "> reg query HKLM\\SOFTWARE\\Veltrix\\Agent\\1.0"
+    wine reg query 'HKLM\SOFTWARE\Veltrix\Agent\1.0' 2>/dev/null | tr -d '\r' | grep ConfigPath
+  fi
 fi
