@@ -1,0 +1,61 @@
+# For the libraries' export checks (cmake -P scripts): the names a shared library exports,
+# demangled, read from the ELF dynamic symbol table or from a DLL's export table.
+#   -DLIBRARY=... -DSONAME=...                       (ELF: nm and objdump of the host)
+#   -DLIBRARY=... -DOBJDUMP=... -DCXXFILT=...        (PE: the cross tools)
+
+# suite_exported_symbols(<out-var>): the exported names of LIBRARY as a list.
+function(suite_exported_symbols out)
+  set(names)
+  if(DEFINED SONAME)
+    execute_process(COMMAND nm -D -C --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "nm failed on ${LIBRARY}")
+    endif()
+    string(REPLACE "\n" ";" lines "${symbols}")
+    foreach(line IN LISTS lines)
+      if(NOT line STREQUAL "")
+        # "<address> <type> <name>"
+        string(REGEX REPLACE "^[0-9a-fA-F]* +[A-Za-z] +" "" name "${line}")
+        list(APPEND names "${name}")
+      endif()
+    endforeach()
+  else()
+    execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE headers RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "objdump failed on ${LIBRARY}")
+    endif()
+    # The export name table: lines "\t[ n] name" after "[Ordinal/Name Pointer] Table".
+    string(FIND "${headers}" "[Ordinal/Name Pointer] Table" start)
+    if(start LESS 0)
+      message(FATAL_ERROR "${LIBRARY} exports nothing")
+    endif()
+    string(SUBSTRING "${headers}" ${start} -1 table)
+    string(REGEX MATCHALL "\n\t\\[ *[0-9]+\\] [^\n]+" entries "${table}")
+    foreach(entry IN LISTS entries)
+      string(REGEX REPLACE "^\n\t\\[ *[0-9]+\\] " "" mangled "${entry}")
+      execute_process(COMMAND ${CXXFILT} -n ${mangled} OUTPUT_VARIABLE name OUTPUT_STRIP_TRAILING_WHITESPACE)
+      list(APPEND names "${name}")
+    endforeach()
+  endif()
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+# Whether a name is one GCC's PE target exports for the standard exceptions that catch
+# clauses name: their type information, which is no interface.
+function(suite_is_pe_exception_typeinfo name out)
+  if(NOT DEFINED SONAME AND name MATCHES "^typeinfo (name )?for std::(bad_alloc|exception)$")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# suite_check_soname(): on ELF, LIBRARY carries SONAME, and SONAME a version.
+function(suite_check_soname)
+  if(DEFINED SONAME)
+    execute_process(COMMAND objdump -p ${LIBRARY} OUTPUT_VARIABLE headers)
+    if(NOT headers MATCHES "SONAME +${SONAME}" OR NOT SONAME MATCHES "\\.so\\.[0-9]+$")
+      message(FATAL_ERROR "SONAME is not the versioned ${SONAME}")
+    endif()
+  endif()
+endfunction()
