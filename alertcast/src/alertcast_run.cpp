@@ -27,8 +27,9 @@ void say(std::FILE* out, std::initializer_list<const char*> pieces) {
 
 int runAlertcast(int argc, const char* const* argv, Settings& settings, std::FILE* out) {
   // Windows Sockets first, before the arguments are looked at; it stays started for the
-  // whole run and is released after every SNMP object. POSIX has nothing to start.
-  const platform::NetworkSession network;
+  // whole run and is never shut down explicitly: the process exit releases it. POSIX has
+  // nothing to start.
+  const platform::NetworkSession network(platform::NetworkShutdown::byProcessExit);
   if (network.status() != platform::kErrorSuccess) {
     say(out, {"WSAStartup failed: ", std::to_string(network.status()).c_str(), "\n"});
     return 0;

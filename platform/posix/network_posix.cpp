@@ -65,7 +65,8 @@ struct AddressListDeleter {
 
 }  // namespace
 
-NetworkSession::NetworkSession() : status_(reportError(kErrorSuccess)) {
+NetworkSession::NetworkSession(NetworkShutdown shutdown)
+    : status_(reportError(kErrorSuccess)), shutdown_(shutdown) {
   if (Win32Error injected = injectedFault(FaultOperation::networkStartup)) status_ = reportError(injected);
 }
 

@@ -33,5 +33,13 @@ TEST(NetworkSessionWin32Test, SocketsWorkOnlyWhileASessionLives) {
   EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
 }
 
+TEST(NetworkSessionWin32Test, ASessionLeftToTheProcessExitKeepsTheSocketsStarted) {
+  { NetworkSession session(NetworkShutdown::byProcessExit); }
+  const SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  EXPECT_NE(s, INVALID_SOCKET) << "sockets still started after the session ended";
+  if (s != INVALID_SOCKET) closesocket(s);
+  WSACleanup();
+}
+
 }  // namespace
 }  // namespace platform

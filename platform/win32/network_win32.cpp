@@ -31,7 +31,7 @@ Win32Error lookupError(int status) noexcept {
 
 }  // namespace
 
-NetworkSession::NetworkSession() : status_(kErrorSuccess) {
+NetworkSession::NetworkSession(NetworkShutdown shutdown) : status_(kErrorSuccess), shutdown_(shutdown) {
   if (Win32Error injected = injectedFault(FaultOperation::networkStartup)) {
     status_ = reportError(injected);
     return;
@@ -48,7 +48,7 @@ NetworkSession::NetworkSession() : status_(kErrorSuccess) {
 }
 
 NetworkSession::~NetworkSession() {
-  if (status_ == kErrorSuccess) WSACleanup();
+  if (status_ == kErrorSuccess && shutdown_ == NetworkShutdown::whenSessionEnds) WSACleanup();
 }
 
 Win32Error lookUpHostName(const std::string& name, AddressFamilies families,

@@ -41,12 +41,19 @@ enum : Win32Error {
   kWsaNoData = 11004,          // WSANO_DATA: the name exists but has no address of that family
 };
 
+// Who shuts the system's sockets down when a session that started them ends.
+enum class NetworkShutdown {
+  whenSessionEnds,  // the session's destructor (WSACleanup on Windows)
+  byProcessExit,    // nobody: they stay started until the process ends, which releases them
+};
+
 // Keeps the system's sockets started while it lives: Windows Sockets 2.2 on Windows
-// (WSAStartup, and WSACleanup when a start succeeded); nothing to start on POSIX. Sessions
-// may nest; each one that started is matched by one clean-up.
+// (WSAStartup, and WSACleanup when a start succeeded, unless the process exit is to
+// release them); nothing to start on POSIX. Sessions may nest; each one that started and
+// shuts down when it ends is matched by one clean-up.
 class NetworkSession {
  public:
-  NetworkSession();
+  explicit NetworkSession(NetworkShutdown shutdown = NetworkShutdown::whenSessionEnds);
   ~NetworkSession();
   NetworkSession(const NetworkSession&) = delete;
   NetworkSession& operator=(const NetworkSession&) = delete;
@@ -56,6 +63,7 @@ class NetworkSession {
 
  private:
   Win32Error status_;
+  NetworkShutdown shutdown_;
 };
 
 // An IPv4 or IPv6 address in network byte order.
