@@ -10,17 +10,12 @@
 #include <vector>
 
 #include "suite_test/process.h"
+#include "wide_text.h"
 
 namespace suite_test {
 namespace {
 
-std::wstring widen(const std::string& s) {
-  if (s.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
+using platform::widen;
 
 // One argument as the C runtime's parser reads it back: in quotes when it holds a
 // blank or quote or is empty, with backslashes doubled only before a quote.
