@@ -29,6 +29,7 @@
 #include "platform/fault_injection.h"
 #include "platform/file_system.h"
 #include "platform/service_manager.h"
+#include "service_manager_state.h"
 #include "systemd_unit.h"
 
 extern char** environ;
@@ -318,18 +319,6 @@ void reloadSystemd() {
 
 }  // namespace
 
-// An open manager: the unit folder, held open so every name resolves inside it.
-struct ServiceManager::State {
-  int dirFd = -1;
-  std::uint32_t access = 0;
-  std::string directory;  // absolute
-};
-
-// An open service: its unit's name without the suffix.
-struct Service::State {
-  std::string name;
-};
-
 std::string unitDirectory() {
   const char* configured = std::getenv("VANTORA_UNIT_DIR");
   return configured && *configured ? configured : kDefaultUnitDirectory;
@@ -357,33 +346,10 @@ std::string unitFolderOf(const ServiceManager& manager) {
   return manager.state() ? manager.state()->directory : std::string();
 }
 
-Service::Service() noexcept = default;
-Service::Service(Service&& other) noexcept = default;
-Service& Service::operator=(Service&& other) noexcept = default;
-Service::~Service() = default;
-
-const std::string& Service::name() const noexcept {
-  static const std::string kNone;
-  return state_ ? state_->name : kNone;
-}
-
 Win32Error Service::close() {
   state_.reset();
   return reportError(kErrorSuccess);
 }
-
-ServiceManager::ServiceManager() noexcept = default;
-ServiceManager::ServiceManager(ServiceManager&& other) noexcept = default;
-
-ServiceManager& ServiceManager::operator=(ServiceManager&& other) noexcept {
-  if (this != &other) {
-    close();
-    state_ = std::move(other.state_);
-  }
-  return *this;
-}
-
-ServiceManager::~ServiceManager() { close(); }
 
 Win32Error ServiceManager::open(std::uint32_t desiredAccess) {
   close();

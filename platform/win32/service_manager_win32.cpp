@@ -4,14 +4,11 @@
 // dependencies, account or password (the local system account), and the system's
 // own error numbers come back: 1073 when the name is taken, 5 without the right to
 // create, 123 or 87 for what the system cannot register.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
-
 #include <string>
 
 #include "platform/fault_injection.h"
 #include "platform/service_manager.h"
+#include "service_manager_state.h"
 #include "wide_text.h"
 
 namespace platform {
@@ -31,54 +28,12 @@ std::wstring commandLineFor(const std::string& binaryPath) {
 
 }  // namespace
 
-// An open manager: its handle.
-struct ServiceManager::State {
-  SC_HANDLE handle = nullptr;
-};
-
-// An open service: its handle and name.
-struct Service::State {
-  SC_HANDLE handle = nullptr;
-  std::string name;
-};
-
-Service::Service() noexcept = default;
-Service::Service(Service&& other) noexcept = default;
-
-Service& Service::operator=(Service&& other) noexcept {
-  if (this != &other) {
-    close();
-    state_ = std::move(other.state_);
-  }
-  return *this;
-}
-
-Service::~Service() { close(); }
-
-const std::string& Service::name() const noexcept {
-  static const std::string kNone;
-  return state_ ? state_->name : kNone;
-}
-
 Win32Error Service::close() {
   Win32Error result = kErrorSuccess;
   if (state_ && !CloseServiceHandle(state_->handle)) result = systemError();
   state_.reset();
   return reportError(result);
 }
-
-ServiceManager::ServiceManager() noexcept = default;
-ServiceManager::ServiceManager(ServiceManager&& other) noexcept = default;
-
-ServiceManager& ServiceManager::operator=(ServiceManager&& other) noexcept {
-  if (this != &other) {
-    close();
-    state_ = std::move(other.state_);
-  }
-  return *this;
-}
-
-ServiceManager::~ServiceManager() { close(); }
 
 Win32Error ServiceManager::open(std::uint32_t desiredAccess) {
   close();

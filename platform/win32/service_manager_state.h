@@ -1,0 +1,27 @@
+// What an open service manager and an open service hold on Windows: the system's handles.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <string>
+
+#include "platform/service_manager.h"
+
+namespace platform {
+
+struct ServiceManager::State {
+  SC_HANDLE handle = nullptr;
+};
+
+struct Service::State {
+  SC_HANDLE handle = nullptr;
+  std::string name;
+};
+
+}  // namespace platform
