@@ -55,13 +55,6 @@ const char* hiveFolder(RegistryHive hive) {
   return "HKEY_LOCAL_MACHINE";
 }
 
-// The levels of a key path, escaped as folder names.
-bool keyFolders(const std::string& subKey, std::vector<std::string>& levels) {
-  if (!splitRegistryKeyPath(subKey, levels)) return false;
-  for (std::string& level : levels) level = escapeName(level, true);
-  return true;
-}
-
 bool isFolder(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -142,41 +135,27 @@ std::string registryRoot() {
   return (root && *root) ? root : "/var/lib/vantora/registry";
 }
 
-Win32Error RegistryKey::open(RegistryHive hive, const std::string& subKey, RegistryAccess access) {
-  close();
-  if (Win32Error injected = injectedFault(FaultOperation::registryOpen)) return reportError(injected);
-  std::vector<std::string> levels;
-  if (!keyFolders(subKey, levels)) return reportError(kErrorBadPathname);
+Win32Error openRegistryKey(RegistryHive hive, const std::string& /*subKey*/,
+                           const std::vector<std::string>& levels, RegistryAccess access, bool* created,
+                           std::unique_ptr<RegistryKey::State>& state) {
   std::string folder = registryRoot() + "/" + hiveFolder(hive);
-  for (const std::string& level : levels) folder += "/" + level;
-  if (!isFolder(folder)) {
-    struct stat st;
-    if (::stat(folder.c_str(), &st) != 0 && errno != ENOENT && errno != ENOTDIR) {
-      return reportError(errorFromErrno(errno));
+  if (created) {
+    if (Win32Error e = makeFolders(folder)) return e;
+    for (const std::string& level : levels) {
+      folder += "/" + escapeName(level, true);
+      if (Win32Error e = makeFolder(folder, *created)) return e;
     }
-    return reportError(kErrorFileNotFound);
+  } else {
+    for (const std::string& level : levels) folder += "/" + escapeName(level, true);
+    if (!isFolder(folder)) {
+      struct stat st;
+      if (::stat(folder.c_str(), &st) != 0 && errno != ENOENT && errno != ENOTDIR)
+        return errorFromErrno(errno);
+      return kErrorFileNotFound;
+    }
   }
-  state_.reset(new State{folder, access});
-  return reportError(kErrorSuccess);
-}
-
-Win32Error RegistryKey::create(RegistryHive hive, const std::string& subKey, RegistryAccess access,
-                               bool* created) {
-  close();
-  if (created) *created = false;
-  if (Win32Error injected = injectedFault(FaultOperation::registryOpen)) return reportError(injected);
-  std::vector<std::string> levels;
-  if (!keyFolders(subKey, levels)) return reportError(kErrorBadPathname);
-  std::string folder = registryRoot() + "/" + hiveFolder(hive);
-  if (Win32Error e = makeFolders(folder)) return reportError(e);
-  bool made = false;
-  for (const std::string& level : levels) {
-    folder += "/" + level;
-    if (Win32Error e = makeFolder(folder, made)) return reportError(e);
-  }
-  if (created) *created = made;
-  state_.reset(new State{folder, access});
-  return reportError(kErrorSuccess);
+  state.reset(new RegistryKey::State{folder, access});
+  return kErrorSuccess;
 }
 
 Win32Error readRegistryValue(const RegistryKey::State& key, const std::string& name, std::uint32_t& type,

@@ -16,6 +16,27 @@ RegistryKey::~RegistryKey() = default;
 
 void RegistryKey::close() noexcept { state_.reset(); }
 
+Win32Error RegistryKey::open(RegistryHive hive, const std::string& subKey, RegistryAccess access) {
+  close();
+  if (Win32Error injected = injectedFault(FaultOperation::registryOpen)) return reportError(injected);
+  std::vector<std::string> levels;
+  if (!splitRegistryKeyPath(subKey, levels)) return reportError(kErrorBadPathname);
+  return reportError(openRegistryKey(hive, subKey, levels, access, nullptr, state_));
+}
+
+Win32Error RegistryKey::create(RegistryHive hive, const std::string& subKey, RegistryAccess access,
+                               bool* created) {
+  close();
+  if (created) *created = false;
+  if (Win32Error injected = injectedFault(FaultOperation::registryOpen)) return reportError(injected);
+  std::vector<std::string> levels;
+  if (!splitRegistryKeyPath(subKey, levels)) return reportError(kErrorBadPathname);
+  bool made = false;
+  const Win32Error result = openRegistryKey(hive, subKey, levels, access, &made, state_);
+  if (created && result == kErrorSuccess) *created = made;
+  return reportError(result);
+}
+
 Win32Error RegistryKey::queryValue(const std::string& name, std::uint32_t* type, void* data,
                                    std::uint32_t* size) const {
   if (!isOpen()) return reportError(kErrorInvalidHandle);

@@ -51,34 +51,22 @@ Win32Error readStored(HKEY key, const std::wstring& name, DWORD& type, std::vect
 
 }  // namespace
 
-Win32Error RegistryKey::open(RegistryHive hive, const std::string& subKey, RegistryAccess access) {
-  close();
-  if (Win32Error injected = injectedFault(FaultOperation::registryOpen)) return reportError(injected);
-  std::vector<std::string> levels;
-  if (!splitRegistryKeyPath(subKey, levels)) return reportError(kErrorBadPathname);
+Win32Error openRegistryKey(RegistryHive hive, const std::string& subKey,
+                           const std::vector<std::string>& /*levels*/, RegistryAccess access, bool* created,
+                           std::unique_ptr<RegistryKey::State>& state) {
   HKEY key = nullptr;
-  const LSTATUS status = RegOpenKeyExW(hiveKey(hive), widen(subKey).c_str(), 0, rightsFor(access), &key);
-  if (status != ERROR_SUCCESS) return reportError(static_cast<Win32Error>(status));
-  state_.reset(new State(key, access));
-  return reportError(kErrorSuccess);
-}
-
-Win32Error RegistryKey::create(RegistryHive hive, const std::string& subKey, RegistryAccess access,
-                               bool* created) {
-  close();
-  if (created) *created = false;
-  if (Win32Error injected = injectedFault(FaultOperation::registryOpen)) return reportError(injected);
-  std::vector<std::string> levels;
-  if (!splitRegistryKeyPath(subKey, levels)) return reportError(kErrorBadPathname);
-  HKEY key = nullptr;
-  DWORD disposition = 0;
-  const LSTATUS status =
-      RegCreateKeyExW(hiveKey(hive), widen(subKey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                      rightsFor(access), nullptr, &key, &disposition);
-  if (status != ERROR_SUCCESS) return reportError(static_cast<Win32Error>(status));
-  if (created) *created = disposition == REG_CREATED_NEW_KEY;
-  state_.reset(new State(key, access));
-  return reportError(kErrorSuccess);
+  LSTATUS status;
+  if (created) {
+    DWORD disposition = 0;
+    status = RegCreateKeyExW(hiveKey(hive), widen(subKey).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                             rightsFor(access), nullptr, &key, &disposition);
+    *created = status == ERROR_SUCCESS && disposition == REG_CREATED_NEW_KEY;
+  } else {
+    status = RegOpenKeyExW(hiveKey(hive), widen(subKey).c_str(), 0, rightsFor(access), &key);
+  }
+  if (status != ERROR_SUCCESS) return static_cast<Win32Error>(status);
+  state.reset(new RegistryKey::State(key, access));
+  return kErrorSuccess;
 }
 
 Win32Error readRegistryValue(const RegistryKey::State& key, const std::string& name, std::uint32_t& type,
