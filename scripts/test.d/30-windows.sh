@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Windows tree: the deliverables ported so far, cross-built as 32-bit Windows programs
+# The Windows tree: every deliverable, cross-built as 32-bit Windows programs
 # and DLLs with mingw-w64 (i686) and their tests run under Wine in a prefix private to the
 # build folder. The toolchain and Wine come from install-deps.sh --windows; the third-party
 # libraries are built once from Debian's sources and kept (scripts/windows/build-deps.sh).
