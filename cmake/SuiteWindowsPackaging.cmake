@@ -66,8 +66,8 @@ set(CPACK_NSIS_URL_INFO_ABOUT ${CPACK_SUITE_URL})
 # The one program a user starts from the Start menu; the others are command-line tools.
 set(CPACK_PACKAGE_EXECUTABLES RosterSeed RosterSeed)
 
-# The MSI: CPack stages the components, cmake/windows/BuildMsi.cmake writes the WiX
-# source and runs wixl.
+# The MSI: CPack stages the files, cmake/windows/BuildMsi.cmake writes the WiX source
+# and runs wixl.
 set(CPACK_EXTERNAL_ENABLE_STAGING ON)
 set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/windows/BuildMsi.cmake)
 # Fixed for the product's life: every later version finds and replaces the installed one.

@@ -211,6 +211,7 @@ check "NSIS uninstaller with _?= has removed every file when it returns (but its
 check "NSIS uninstaller removes its Add/Remove entry" test -z "$(suite_entries)"
 check "NSIS uninstaller removes the shortcut" test -z "$(shortcut)"
 wineserver -w
+rm -rf "$target"   # what README.txt says to do after a _?= run
 
 # NSIS: /DEVELOPMENT and /D= put both parts into another folder; QuietUninstallString
 # removes them.
@@ -223,10 +224,21 @@ check "NSIS /S /DEVELOPMENT /D= installs both parts there" installed_files "$oth
 check "NSIS /D= is the InstallLocation" test "$(reg_value "$key" InstallLocation)" = 'C:\Vantora Tools'
 check "parcelkit-tool.exe runs on the stripped DLLs" \
   bash -c 'wine "$1" 2>&1 | tr -d "\r" | grep -qi usage' _ "$other/bin/parcelkit-tool.exe"
+
+# NSIS: installing again into the default folder first removes the installation in the
+# other one, its uninstaller included.
+status=0
+run_cmd "\"$(windows_path "$setup")\" /S" || status=$?
+wineserver -w
+check "NSIS /S over an installation ends with status 0" test "$status" -eq 0
+check "NSIS /S over an installation removes it first, uninstaller included" nothing_left "$other"
+check "NSIS /S over an installation leaves one Add/Remove entry, for the new folder" \
+  bash -c '[ "$(printf "%s\n" "$1" | grep -c .)" -eq 1 ] && [ "$2" = "C:\Program Files\Vantora Suite" ]' \
+  _ "$(suite_entries)" "$(reg_value "$key" InstallLocation)"
 check "NSIS QuietUninstallString runs" run_cmd "$(reg_value "$key" QuietUninstallString)"
 # Without _?= the uninstaller hands over to a copy of itself and returns: wait for it.
 wineserver -w
-check "NSIS QuietUninstallString removes every file" nothing_left "$other"
+check "NSIS QuietUninstallString removes every file" nothing_left "$target"
 check "NSIS QuietUninstallString removes the entry" test -z "$(suite_entries)"
 
 # MSI: installs the Runtime part per machine, then 1.0.1 replaces 1.0.0, then 1.0.0 is
