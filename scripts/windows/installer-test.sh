@@ -261,7 +261,11 @@ check "MSI Add/Remove fields" add_remove_fields "$key" 'C:\Program Files\Vantora
 # Windows Installer makes DisplayIcon from ARPPRODUCTICON and measures EstimatedSize
 # itself; Wine's writes no DisplayIcon and an EstimatedSize of 0, so the MSI's own
 # tables are checked instead.
-msi_icon() { [ "$(msi_property "$1" ARPPRODUCTICON)" = VantoraSuite.ico ] && msiinfo export "$1" Icon | grep -q "^VantoraSuite.ico"; }
+# (Exporting the Icon table writes its streams into the current folder.)
+msi_icon() {
+  [ "$(msi_property "$1" ARPPRODUCTICON)" = VantoraSuite.ico ] &&
+    (cd "$work" && msiinfo export "$1" Icon) | grep -q "^VantoraSuite.ico"
+}
 check "MSI names its product icon, carried in its Icon table" msi_icon "$msi"
 check "MSI Start menu has RosterSeed" test -n "$(shortcut)"
 
