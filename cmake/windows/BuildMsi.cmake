@@ -118,6 +118,12 @@ file(WRITE ${wxs} "<?xml version=\"1.0\" encoding=\"utf-8\"?>
     <Property Id=\"ARPPRODUCTICON\" Value=\"VantoraSuite.ico\"/>
     <Property Id=\"ARPURLINFOABOUT\" Value=\"${CPACK_SUITE_URL}\"/>
     <Property Id=\"ARPNOMODIFY\" Value=\"1\"/>
+    <!-- The folder of an installed version, so that removing it and upgrading it use
+         the folder INSTALLDIR named at installation rather than the default. -->
+    <Property Id=\"INSTALLDIR\">
+      <RegistrySearch Id=\"InstalledFolder\" Root=\"HKLM\" Key=\"Software\\${vendor}\\${name}\"
+                      Name=\"InstallDir\" Type=\"raw\"/>
+    </Property>
     <CustomAction Id=\"SetInstallLocation\" Property=\"ARPINSTALLLOCATION\" Value=\"[INSTALLDIR]\"/>
     <InstallExecuteSequence>
       <!-- Right after CostFinalize (1000), where INSTALLDIR is final; wixl places an
@@ -132,12 +138,12 @@ ${tree}        </Directory>
       </Directory>
       <Directory Id=\"ProgramMenuFolder\">
         <Directory Id=\"SuiteMenuFolder\" Name=\"${folder}\">
-          <Component Id=\"StartMenuShortcut\" Guid=\"*\">
+          <Component Id=\"Registration\" Guid=\"*\">
             <Shortcut Id=\"RosterSeedShortcut\" Name=\"RosterSeed\" Target=\"[INSTALLDIR]bin\\RosterSeed.exe\"
                       WorkingDirectory=\"INSTALLDIR\"/>
             <RemoveFolder Id=\"SuiteMenuFolderRemove\" On=\"uninstall\"/>
-            <RegistryValue Root=\"HKLM\" Key=\"Software\\${vendor}\\${name}\" Name=\"StartMenuShortcut\"
-                           Type=\"integer\" Value=\"1\" KeyPath=\"yes\"/>
+            <RegistryValue Root=\"HKLM\" Key=\"Software\\${vendor}\\${name}\" Name=\"InstallDir\"
+                           Type=\"string\" Value=\"[INSTALLDIR]\" KeyPath=\"yes\"/>
           </Component>
         </Directory>
       </Directory>
@@ -145,7 +151,7 @@ ${tree}        </Directory>
 
     <Feature Id=\"Runtime\" Title=\"Runtime\" Level=\"1\" Absent=\"disallow\"
              Description=\"${CPACK_SUITE_RUNTIME_DESCRIPTION}\">
-      <ComponentRef Id=\"StartMenuShortcut\"/>
+      <ComponentRef Id=\"Registration\"/>
 ${runtime_refs}    </Feature>
     <Feature Id=\"Development\" Title=\"Development\" Level=\"1000\"
              Description=\"${CPACK_SUITE_DEVELOPMENT_DESCRIPTION}\">

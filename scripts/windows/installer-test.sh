@@ -9,7 +9,6 @@
 #   installer-test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
 for tool in makensis wixl msiinfo osslsigncode openssl; do
   command -v "$tool" >/dev/null ||
     { echo "installer: $tool is missing (bash scripts/install-deps.sh --windows)" >&2; exit 1; }
@@ -154,7 +153,7 @@ nothing_left() {  # nothing_left <folder> [allowed file]
 }
 # Add/Remove fields an administrator's tools read: <key> <folder (Windows)> <icon file>
 add_remove_fields() {
-  local key=$1 folder=$2 ok=0 size
+  local key=$1 folder=$2 ok=0
   [ "$(reg_value "$key" Publisher)" = "Vantora" ] || { echo "  Publisher"; ok=1; }
   [ "$(reg_value "$key" DisplayVersion)" = "$3" ] || { echo "  DisplayVersion"; ok=1; }
   [ "$(reg_value "$key" URLInfoAbout)" = "https://www.vantora.com/" ] || { echo "  URLInfoAbout"; ok=1; }
@@ -287,11 +286,22 @@ check "MSI removal leaves no file" nothing_left "$target"
 check "MSI removal removes the entry" test -z "$(suite_entries)"
 check "MSI removal removes the shortcut" test -z "$(shortcut)"
 
-# MSI: ADDLOCAL adds the Development feature; /x removes it too.
-check "msiexec /i ADDLOCAL=Runtime,Development installs" msiexec /i "$(windows_path "$msi")" ADDLOCAL=Runtime,Development
-check "MSI with Development installs both parts" installed_files "$target" "$work/all.txt"
-check "msiexec /x removes both parts" msiexec /x "$(windows_path "$msi")"
-check "MSI removal of both parts leaves no file" nothing_left "$target"
+# MSI: ADDLOCAL adds the Development feature and INSTALLDIR names another folder, typed
+# as README.txt gives them; /x removes both parts.
+other="$WINEPREFIX/drive_c/Vantora MSI"
+check "msiexec /i ADDLOCAL=Runtime,Development INSTALLDIR=… installs" \
+  run_cmd "msiexec /i \"$(windows_path "$msi")\" /qn ADDLOCAL=Runtime,Development INSTALLDIR=\"C:\\Vantora MSI\""
+wineserver -w
+check "MSI with Development installs both parts there" installed_files "$other" "$work/all.txt"
+check "MSI INSTALLDIR is the InstallLocation" \
+  test "$(reg_value "$(suite_entries | head -1)" InstallLocation)" = 'C:\Vantora MSI\'
+upgrade_in_place() { msiexec /i "$(windows_path "$msi_next")" && [ ! -e "$target" ]; }
+check "msiexec /i of the rebuilt 1.0.1 upgrades in that folder, not the default one" upgrade_in_place
+# Windows Installer carries the Development feature over (MigrateFeatureStates, the
+# upgrade row's migrate attribute); Wine's leaves it out, so only Runtime is checked.
+check "after that upgrade the Runtime part is there" installed_files "$other" "$work/runtime.txt"
+check "msiexec /x removes both parts" msiexec /x "$(windows_path "$msi_next")"
+check "MSI removal of both parts leaves no file" nothing_left "$other"
 
 echo "installer: $failures failed"
 [ "$failures" -eq 0 ]
