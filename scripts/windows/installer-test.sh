@@ -44,17 +44,19 @@ printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedK
 openssl x509 -req -in "$certs/sign.csr" -CA "$certs/ca.pem" -CAkey "$certs/ca.key" -CAcreateserial \
   -out "$certs/sign.pem" -days 2 -extfile "$certs/ext.cnf" 2>/dev/null
 
-# Both installers, signed, into a folder of the run; the MSI also as a rebuilt 1.0.1.
+# Both installers, signed, into a folder of the run; the MSI also rebuilt as the next
+# patch version (1.0.0, then 1.0.1).
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+next=${version%.*}.$((${version##*.} + 1))
 out=$work/packages
 sign=(-D "CPACK_SUITE_SIGNING_CERT=$certs/sign.pem" -D "CPACK_SUITE_SIGNING_KEY=$certs/sign.key")
 (cd "$build" && cpack -G NSIS -B "$out" "${sign[@]}" >"$work/cpack.log" 2>&1 &&
   cpack -G External -B "$out" "${sign[@]}" >>"$work/cpack.log" 2>&1 &&
-  cpack -G External -B "$out/next" "${sign[@]}" -D CPACK_PACKAGE_VERSION=1.0.1 >>"$work/cpack.log" 2>&1) ||
+  cpack -G External -B "$out/next" "${sign[@]}" -D "CPACK_PACKAGE_VERSION=$next" >>"$work/cpack.log" 2>&1) ||
   { cat "$work/cpack.log"; echo "installer: cpack failed"; exit 1; }
 setup=$out/vantora-suite-$version-win32.exe
 msi=$out/vantora-suite-$version-win32.msi
-msi_next=$out/next/vantora-suite-1.0.1-win32.msi
+msi_next=$out/next/vantora-suite-$next-win32.msi
 
 # What each part installs, from the build tree's install components.
 components() {  # components <CPack variable>
@@ -101,7 +103,7 @@ shipped_binaries_ok() {
 check "setup program carries a version resource" version_resource "$setup" "Vantora Suite setup"
 check "setup program is signed" verified "$setup"
 check "MSI is signed" verified "$msi"
-check "rebuilt 1.0.1 MSI is signed" verified "$msi_next"
+check "rebuilt $next MSI is signed" verified "$msi_next"
 msi_property() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' -v p="$2" '$1 == p {print $2}'; }
 upgrade_code=$(msi_property "$msi" UpgradeCode)
 check "both MSIs share the upgrade code" test -n "$upgrade_code" -a "$upgrade_code" = "$(msi_property "$msi_next" UpgradeCode)"
@@ -240,7 +242,7 @@ wineserver -w
 check "NSIS QuietUninstallString removes every file" nothing_left "$target"
 check "NSIS QuietUninstallString removes the entry" test -z "$(suite_entries)"
 
-# MSI: installs the Runtime part per machine, then 1.0.1 replaces 1.0.0, then 1.0.0 is
+# MSI: installs the Runtime part per machine, then the next version replaces it, then the first is
 # refused, then /x removes everything.
 new_prefix msi
 msiexec() {  # msiexec <args...>: status of a silent msiexec run, logged to $work/msi.log
@@ -268,19 +270,19 @@ msi_icon() {
 check "MSI names its product icon, carried in its Icon table" msi_icon "$msi"
 check "MSI Start menu has RosterSeed" test -n "$(shortcut)"
 
-check "msiexec /i /qn of the rebuilt 1.0.1 upgrades" msiexec /i "$(windows_path "$msi_next")"
-check "after the upgrade one Add/Remove entry, 1.0.1" \
-  bash -c '[ "$(printf "%s\n" "$1" | grep -c .)" -eq 1 ] && [ "$2" = 1.0.1 ]' \
-  _ "$(suite_entries)" "$(reg_value "$(suite_entries | head -1)" DisplayVersion)"
+check "msiexec /i /qn of the rebuilt $next upgrades" msiexec /i "$(windows_path "$msi_next")"
+check "after the upgrade one Add/Remove entry, $next" \
+  bash -c '[ "$(printf "%s\n" "$1" | grep -c .)" -eq 1 ] && [ "$2" = "$3" ]' \
+  _ "$(suite_entries)" "$(reg_value "$(suite_entries | head -1)" DisplayVersion)" "$next"
 check "after the upgrade the Runtime part is there" installed_files "$target" "$work/runtime.txt"
 status=0
 msiexec /i "$(windows_path "$msi")" || status=$?
 # Wine hands Linux the low 8 bits of the exit status: 1603 arrives as 67.
-check "msiexec /i of 1.0.0 over 1.0.1 is refused (1603)" test "$status" -eq $((1603 % 256))
+check "msiexec /i of $version over $next is refused (1603)" test "$status" -eq $((1603 % 256))
 check "the refusal is the downgrade check" grep -q "WIX_DOWNGRADE_DETECTED = {" "$work/msi.log"
-check "after the refusal 1.0.1 stays, alone" \
-  bash -c '[ "$(printf "%s\n" "$1" | grep -c .)" -eq 1 ] && [ "$2" = 1.0.1 ]' \
-  _ "$(suite_entries)" "$(reg_value "$(suite_entries | head -1)" DisplayVersion)"
+check "after the refusal $next stays, alone" \
+  bash -c '[ "$(printf "%s\n" "$1" | grep -c .)" -eq 1 ] && [ "$2" = "$3" ]' \
+  _ "$(suite_entries)" "$(reg_value "$(suite_entries | head -1)" DisplayVersion)" "$next"
 check "msiexec /x /qn removes" msiexec /x "$(windows_path "$msi_next")"
 check "MSI removal leaves no file" nothing_left "$target"
 check "MSI removal removes the entry" test -z "$(suite_entries)"
@@ -296,7 +298,7 @@ check "MSI with Development installs both parts there" installed_files "$other" 
 check "MSI INSTALLDIR is the InstallLocation" \
   test "$(reg_value "$(suite_entries | head -1)" InstallLocation)" = 'C:\Vantora MSI\'
 upgrade_in_place() { msiexec /i "$(windows_path "$msi_next")" && [ ! -e "$target" ]; }
-check "msiexec /i of the rebuilt 1.0.1 upgrades in that folder, not the default one" upgrade_in_place
+check "msiexec /i of the rebuilt $next upgrades in that folder, not the default one" upgrade_in_place
 # Windows Installer carries the Development feature over (MigrateFeatureStates, the
 # upgrade row's migrate attribute); Wine's leaves it out, so only Runtime is checked.
 check "after that upgrade the Runtime part is there" installed_files "$other" "$work/runtime.txt"
