@@ -27,8 +27,9 @@ packages=(
 
 if $windows; then
   packages+=(g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev wine wine32:i386)
-  # the Windows installer
-  packages+=(nsis)
+  # the Windows installers: NSIS, the MSI (wixl; msiinfo reads it back), Authenticode
+  # signing and the throwaway certificate the tests sign with
+  packages+=(nsis wixl msitools osslsigncode openssl)
   # RosterSeed's dialogs under Wine: a virtual display, keystrokes, screenshots
   packages+=(xvfb xdotool imagemagick x11-utils fonts-wine)
   packages+=(iproute2)  # alertcast.exe's end-to-end run: loopback up in its namespace, the receiver's port

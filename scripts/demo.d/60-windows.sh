@@ -3,12 +3,15 @@
 # sends the worked example's trap to a local snmptrapd, svcwright.exe registers the agent
 # with Wine's service manager (and answers a second run with 1073), parcelkit-tool.exe
 # lists and extracts a bundle, and RosterSeed.exe runs on a virtual display, filled in by
-# keystrokes, with a screenshot of its main dialog saved next to the demo's output.
+# keystrokes, with a screenshot of its main dialog saved next to the demo's output; then
+# the setup program and the MSI are built from the same tree, installed and removed
+# silently, with the Add/Remove Programs entry each one writes.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 if ! command -v i686-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null; then
+  # scripts/demo.sh installs them first; this part alone does not install packages.
   echo "The Windows cross toolchain and Wine are not installed; to see this part:"
-  echo "  bash scripts/install-deps.sh --windows && bash scripts/demo.sh"
+  echo "  bash scripts/install-deps.sh --windows   (or bash scripts/demo.sh, which installs them)"
   exit 0
 fi
 cd "$here"
@@ -135,3 +138,48 @@ if [ -x "$bin/RosterSeed.exe" ]; then
     wine reg query 'HKLM\SOFTWARE\Veltrix\Agent\1.0' 2>/dev/null | tr -d '\r' | grep ConfigPath
   fi
 fi
+
+echo; echo "--- the installers: setup program (NSIS) and MSI, installed and removed silently"
+if ! (cd "$build" && cpack -G NSIS -B "$work/packages" && cpack -G External -B "$work/packages") \
+    >"$work/cpack.log" 2>&1; then
+  tail -5 "$work/cpack.log"
+  fail "building the installers failed"
+fi
+setup=$(ls "$work"/packages/vantora-suite-*-win32.exe)
+msi=$(ls "$work"/packages/vantora-suite-*-win32.msi)
+ls -l "$setup" "$msi" | awk '{print $5, $NF}' | sed "s#$work/packages/##"
+# A command line through cmd, as an administrator types it (NSIS takes /D= and _?=
+# unquoted); cmd in a batch file waits for the program.
+run_cmd() {
+  echo "> $1"
+  printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "$1" >"$work/run.bat"
+  local status=0
+  wine cmd /c "Z:${work//\//\\}\\run.bat" </dev/null >/dev/null 2>&1 || status=$?
+  echo "(exit status $status)"
+}
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+show_entry() {
+  wine reg query "$1" 2>/dev/null | tr -d '\r' |
+    grep -E '^ +(DisplayName|DisplayVersion|Publisher|DisplayIcon|EstimatedSize|InstallLocation|QuietUninstallString|UninstallString|URLInfoAbout) ' || true
+}
+run_cmd "\"Z:${setup//\//\\}\" /S"
+folder="$WINEPREFIX/drive_c/Program Files/Vantora Suite"
+echo "C:\\Program Files\\Vantora Suite: $(cd "$folder" && find . -type f | sed 's#^\./##' | sort | tr '\n' ' ')"
+echo "Start menu: $(cd "$WINEPREFIX/drive_c" && find . -iname '*.lnk' -path '*Vantora Suite*' | sed 's#^\./##')"
+echo "Add/Remove Programs entry ($uninstall_key\\Vantora Suite):"
+show_entry "$uninstall_key\\Vantora Suite"
+run_cmd '"C:\Program Files\Vantora Suite\Uninstall.exe" /S _?=C:\Program Files\Vantora Suite'
+echo "left in the folder: $(cd "$folder" && find . -type f | sed 's#^\./##' | tr '\n' ' ')(the uninstaller itself, as with any _?= run)"
+rm -rf "$folder"
+
+run_cmd "msiexec /i \"Z:${msi//\//\\}\" /qn"
+echo "Add/Remove Programs entry of the MSI:"
+for key in $(wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r' | grep -o '{[0-9A-F-]*}$'); do
+  if wine reg query "$uninstall_key\\$key" /v DisplayName 2>/dev/null | grep -q 'Vantora Suite'; then
+    echo "$uninstall_key\\$key"
+    show_entry "$uninstall_key\\$key"
+  fi
+done
+echo "(Windows Installer measures EstimatedSize and adds DisplayIcon from the MSI's icon; Wine's writes 0 and none)"
+run_cmd "msiexec /x \"Z:${msi//\//\\}\" /qn"
+echo "files left: $(find "$folder" -type f 2>/dev/null | wc -l)"

@@ -2,7 +2,7 @@
 # Installation and packaging: a release build installed into a scratch prefix,
 # a consumer project built against it through find_package and through
 # pkg-config, the Debian packages unpacked into a scratch root and a program run
-# from there, and the manual pages linted.
+# from there, the manual pages linted, and the Windows installers.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -59,12 +59,13 @@ for page in docs/man/*.[18]; do
   check "groff -ww $(basename "$page")" bash -c "[ -z \"\$(groff -ww -man -Tutf8 -z '$page' 2>&1)\" ]"
 done
 
-# The Windows installer, from the Windows tree the Windows stage built.
-if [ -f build/win32/CMakeCache.txt ] && command -v makensis >/dev/null; then
-  check "Windows installer installs and uninstalls silently under Wine" \
+# The Windows installers (setup program and MSI), from the Windows tree the Windows stage
+# built: signed, installed, upgraded and removed silently under Wine.
+if [ -f build/win32/CMakeCache.txt ] && command -v makensis >/dev/null && command -v wixl >/dev/null; then
+  check "Windows installers: signed, installed, upgraded and removed silently under Wine" \
     bash scripts/windows/installer-test.sh build/win32
 else
-  echo "SKIP Windows installer: no Windows tree or makensis (bash scripts/install-deps.sh --windows)"
+  echo "SKIP Windows installers: no Windows tree, makensis or wixl (bash scripts/install-deps.sh --windows)"
 fi
 
 echo "packaging: $failures failed"
