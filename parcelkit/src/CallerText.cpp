@@ -6,9 +6,7 @@
 
 namespace parcelkit {
 
-bool fromCaller(const VNTString& text, std::string& utf8) {
-  return platform::ansiToUtf8(text.str(), utf8);
-}
+bool fromCaller(const VNTString& text, std::string& utf8) { return platform::ansiToUtf8(text.str(), utf8); }
 
 bool toCaller(const std::string& utf8, std::string& text) { return platform::utf8ToAnsi(utf8, text); }
 
@@ -33,7 +31,8 @@ std::string toCallerForLog(const std::string& utf8) {
       std::snprintf(escape, sizeof escape, "\\x%02X", lead);
     } else {
       unsigned long code = lead & (0x7Fu >> one.size());
-      for (std::size_t k = 1; k < one.size(); ++k) code = code << 6 | (static_cast<unsigned char>(one[k]) & 0x3Fu);
+      for (std::size_t k = 1; k < one.size(); ++k)
+        code = code << 6 | (static_cast<unsigned char>(one[k]) & 0x3Fu);
       std::snprintf(escape, sizeof escape, "\\u{%04lX}", code);
     }
     out += escape;

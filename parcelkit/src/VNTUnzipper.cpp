@@ -106,8 +106,10 @@ bool VNTUnzipper::openZip(VNTString archive) {
   // The output folder is handed back in the caller's code page, which must
   // hold every character of the full path (the current folder's included).
   std::string path, full, folder;
-  if (!parcelkit::fromCaller(archive, path) || platform::fullPathName(path, full) != platform::kErrorSuccess ||
-      platform::utf16Length(full) > kMaxPath || !parcelkit::toCaller(parcelkit::withoutExtension(full), folder)) {
+  if (!parcelkit::fromCaller(archive, path) ||
+      platform::fullPathName(path, full) != platform::kErrorSuccess ||
+      platform::utf16Length(full) > kMaxPath ||
+      !parcelkit::toCaller(parcelkit::withoutExtension(full), folder)) {
     logNdu("NDU: ", "GetFullPathName() returned error");
     return false;
   }

@@ -59,7 +59,9 @@ class AnsiCallerTest : public testing::Test {
 TEST_F(AnsiCallerTest, PathsAndNamesTravelInTheAnsiCodePage) {
   VNTZipper zipper;
   ASSERT_TRUE(zipper.openZip((ansiFolder_ + "\\paquet-\xE9t\xE9.zip").c_str(), false));
-  ASSERT_TRUE(zipper.addFileToZip((ansiFolder_ + "\\donn\xE9" "es.txt").c_str()));
+  ASSERT_TRUE(zipper.addFileToZip((ansiFolder_ + "\\donn\xE9"
+                                                 "es.txt")
+                                      .c_str()));
   ASSERT_TRUE(zipper.closeZip());
   ASSERT_TRUE(fs::is_regular_file(folder_ / L"paquet-\u00e9t\u00e9.zip"));
 
@@ -67,7 +69,9 @@ TEST_F(AnsiCallerTest, PathsAndNamesTravelInTheAnsiCodePage) {
   ASSERT_TRUE(unzipper.openZip((ansiFolder_ + "\\paquet-\xE9t\xE9.zip").c_str()));
   UZ_FileInfo info;
   ASSERT_TRUE(unzipper.getFileInfo(0, info));
-  EXPECT_STREQ(info.fileName, "donn\xE9" "es.txt");
+  EXPECT_STREQ(info.fileName,
+               "donn\xE9"
+               "es.txt");
   // Into the folder named after the archive, then into one the caller names.
   ASSERT_TRUE(unzipper.unzip(false));
   EXPECT_EQ(readAll(folder_ / L"paquet-\u00e9t\u00e9" / L"donn\u00e9es.txt"), "accents");
@@ -81,11 +85,14 @@ TEST_F(AnsiCallerTest, PathsAndNamesTravelInTheAnsiCodePage) {
   VNTSmrPtr<VNTValSlist<VNTString>> found =
       VNTUnzipper::searchFile((ansiFolder_ + "\\*.txt").c_str(), errorText, errorCode);
   ASSERT_EQ(found->count(), 1u);
-  EXPECT_EQ((*found)[0].str(), "donn\xE9" "es.txt");
+  EXPECT_EQ((*found)[0].str(),
+            "donn\xE9"
+            "es.txt");
   EXPECT_EQ(errorCode, 7u);
 
   std::ofstream(folder_ / L"liste-\u00e9.lst", std::ios::binary) << "File=/pkg/\xE9t\xE9.ndu\n";
-  const VNTString manifest = VNTZipUtilityHelper::getListFile((ansiFolder_ + "\\").c_str(), errorText, errorCode);
+  const VNTString manifest =
+      VNTZipUtilityHelper::getListFile((ansiFolder_ + "\\").c_str(), errorText, errorCode);
   EXPECT_EQ(manifest.str(), ansiFolder_ + "\\liste-\xE9.lst");
   VNTSmrPtr<VNTValSlist<VNTString>> listed =
       VNTZipUtilityHelper::getPackageFileNames(errorText, manifest, errorCode);
@@ -93,7 +100,9 @@ TEST_F(AnsiCallerTest, PathsAndNamesTravelInTheAnsiCodePage) {
   EXPECT_EQ((*listed)[0].str(), "/pkg/\xE9t\xE9.ndu");
   EXPECT_EQ(errorCode, 7u);
 
-  EXPECT_TRUE(VNTUnzipper::deleteFile((ansiFolder_ + "\\donn\xE9" "es.txt").c_str()));
+  EXPECT_TRUE(VNTUnzipper::deleteFile((ansiFolder_ + "\\donn\xE9"
+                                                     "es.txt")
+                                          .c_str()));
   EXPECT_FALSE(fs::exists(folder_ / L"donn\u00e9es.txt"));
   EXPECT_TRUE(VNTZipper::zipFileAndDeleteOrig((ansiFolder_ + "\\liste-\xE9.lst").c_str()));
   EXPECT_TRUE(fs::is_regular_file(folder_ / L"liste-\u00e9.lst.zip"));

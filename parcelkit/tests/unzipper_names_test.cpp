@@ -112,7 +112,8 @@ TEST_F(PathLengthTest, LimitsCountCharactersNotBytes) {
   EXPECT_EQ(readFile(fs::u8path(outFolder) / "ok.txt"), "0");
   EXPECT_EQ(readFile(fs::u8path(outFolder + sep + fits)), "1");
   EXPECT_FALSE(fs::exists(fs::u8path(outFolder + sep + tooLong)));
-  EXPECT_TRUE(log.has("NDU: ", "Target path is longer than 259 characters: " + callerText(outFolder + sep + tooLong)));
+  EXPECT_TRUE(log.has("NDU: ",
+                      "Target path is longer than 259 characters: " + callerText(outFolder + sep + tooLong)));
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
     } else {
       std::string ansi;
       if (!platform::utf8ToAnsi(a, ansi)) {
-        std::fprintf(stderr, "parcelkit-tool: the ANSI code page of this process cannot hold the argument %s\n",
+        std::fprintf(stderr,
+                     "parcelkit-tool: the ANSI code page of this process cannot hold the argument %s\n",
                      a.c_str());
         return 1;
       }

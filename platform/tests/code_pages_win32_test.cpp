@@ -29,9 +29,9 @@ TEST_F(CodePageTest, AnsiTextRoundTripsAndCharactersItLacksAreRefused) {
       {"dossier-\xC3\xA9t\xC3\xA9", "dossier-\xE9t\xE9"},
       {"\xE2\x82\xAC 5", "\x80 5"},  // the euro sign sits at 0x80 in 1252
       {"", ""},
-      {"\xCF\x89.txt", nullptr},          // Greek omega
-      {"\xC5\x82\xC3\xB3" "d\xC5\xBA", nullptr},  // Polish "łódź": best fit would give "lodz"
-      {"\xE2\x88\x9E", nullptr},           // infinity: best fit would give "8"
+      {"\xCF\x89.txt", nullptr},                  // Greek omega
+      {"\xC5\x82\xC3\xB3\x64\xC5\xBA", nullptr},  // Polish "łódź": best fit would give "lodz"
+      {"\xE2\x88\x9E", nullptr},                  // infinity: best fit would give "8"
   };
   for (const Case& c : cases) {
     std::string ansi = "stale";
@@ -54,8 +54,8 @@ TEST_F(CodePageTest, OemNamesAreCodePage437) {
   const Case cases[] = {
       {"\x82t\x82.txt", "\xC3\xA9t\xC3\xA9.txt"},  // été
       {"\x85t\x8A.txt", "\xC3\xA0t\xC3\xA8.txt"},  // àtè
-      {"\x81\x9A", "\xC3\xBC\xC3\x9C"},           // üÜ
-      {"\xC9\xCD", "\xE2\x95\x94\xE2\x95\x90"},   // box drawing, where 1252 has É and Í
+      {"\x81\x9A", "\xC3\xBC\xC3\x9C"},            // üÜ
+      {"\xC9\xCD", "\xE2\x95\x94\xE2\x95\x90"},    // box drawing, where 1252 has É and Í
   };
   for (const Case& c : cases) {
     std::string utf8;

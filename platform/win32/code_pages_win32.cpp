@@ -47,8 +47,8 @@ bool utf8ToAnsi(std::string_view utf8, std::string& ansi) {
   // No best fit: a character the code page lacks must fail, not turn into a
   // look-alike ("ł" into "l") or a "?".
   BOOL usedDefault = FALSE;
-  const int size =
-      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0, nullptr, &usedDefault);
+  const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0, nullptr,
+                                       &usedDefault);
   if (size <= 0 || usedDefault) return false;
   ansi.assign(static_cast<std::size_t>(size), '\0');
   return WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, &ansi[0], size, nullptr,
