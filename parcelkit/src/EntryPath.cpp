@@ -9,6 +9,15 @@ namespace parcelkit {
 
 using platform::kPathSeparator;
 
+bool decodedEntryName(const std::string& stored, unsigned long flag, std::string& utf8) {
+  constexpr unsigned long kUtf8NameFlag = 0x800;
+  if (flag & kUtf8NameFlag) {
+    utf8 = stored;
+    return true;
+  }
+  return platform::oemToUtf8(stored, utf8);
+}
+
 std::string normalizedEntryName(const std::string& stored) {
   std::string name(stored);
   for (char& c : name) {

@@ -6,6 +6,13 @@
 
 namespace parcelkit {
 
+// The stored name as UTF-8. With the UTF-8 flag (bit 11) it is UTF-8 already;
+// without it, on Windows, it is in the OEM code page, as the system's own
+// compressed folders and Info-ZIP read it; on POSIX, where file names are
+// bytes, it is taken as stored. False for bytes that are no text of the OEM
+// code page.
+bool decodedEntryName(const std::string& stored, unsigned long flag, std::string& utf8);
+
 // The stored name with every '\' and '/' as this platform's separator.
 std::string normalizedEntryName(const std::string& stored);
 

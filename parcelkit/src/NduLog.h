@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "CallerText.h"
 #include "vantoutilities/VNTLog.h"
 #include "vantoutilities/VNTString.h"
 
@@ -28,11 +29,23 @@ inline std::string escapedForLog(const char* text) {
   return out;
 }
 
-inline void logNdu(const VNTString& tag, const VNTString& detail) {
+// A record whose detail is a text of the caller, in the caller's code page,
+// logged as it was passed.
+inline void logNduAsPassed(const VNTString& tag, const VNTString& detail) {
   // A null detail stays null.
   const VNTString shown =
       static_cast<char*>(detail) == nullptr ? detail : VNTString(escapedForLog(detail.data()));
   VNTLog::log(tag, shown, VantoTraceLog::information, VantoTraceLog::normal, 0, VNTLog::CIMOMLOG);
+}
+
+// A record whose detail is the library's own UTF-8 text (paths and entry
+// names included), written in the caller's code page for the caller's log.
+inline void logNdu(const VNTString& tag, const VNTString& detail) {
+  if (static_cast<char*>(detail) == nullptr) {
+    logNduAsPassed(tag, detail);
+    return;
+  }
+  logNduAsPassed(tag, VNTString(toCallerForLog(detail.str())));
 }
 
 }  // namespace parcelkit

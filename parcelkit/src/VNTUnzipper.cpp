@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ArchiveStream.h"
+#include "CallerText.h"
 #include "EmptyArchive.h"
 #include "EmptyText.h"
 #include "EntryPath.h"
@@ -25,6 +27,7 @@
 #include "platform/text.h"
 
 using parcelkit::logNdu;
+using parcelkit::logNduAsPassed;
 
 namespace {
 
@@ -65,12 +68,16 @@ struct VNTUnzipperArchive {
   platform::ConfinedFolder target;
   std::string targetPath;
   bool walking = false;
+  // The files this walk wrote, as the system compares names: two entries that
+  // name one file are reported, never merged without a trace.
+  std::set<std::string> written;
 };
 
 // The share of the open archive and the output folder of one unzipper.
 struct VNTUnzipperState {
   std::shared_ptr<VNTUnzipperArchive> archive;
-  char outputFolder[261] = {};
+  // In the caller's code page; at most 259 characters as the system counts them.
+  std::string outputFolder;
 };
 
 VNTUnzipper::VNTUnzipper() : _state(new VNTUnzipperState) {}
@@ -96,8 +103,13 @@ bool VNTUnzipper::isOpen() const { return _state->archive != nullptr; }
 bool VNTUnzipper::openZip(VNTString archive) {
   closeZip();
   if (parcelkit::isEmpty(archive)) return false;
-  std::string full;
-  if (platform::fullPathName(archive.data(), full) != platform::kErrorSuccess || full.size() > kMaxPath) {
+  // The output folder is handed back in the caller's code page, which must
+  // hold every character of the full path (the current folder's included).
+  std::string path, full, folder;
+  if (!parcelkit::fromCaller(archive, path) ||
+      platform::fullPathName(path, full) != platform::kErrorSuccess ||
+      platform::utf16Length(full) > kMaxPath ||
+      !parcelkit::toCaller(parcelkit::withoutExtension(full), folder)) {
     logNdu("NDU: ", "GetFullPathName() returned error");
     return false;
   }
@@ -114,13 +126,12 @@ bool VNTUnzipper::openZip(VNTString archive) {
     return false;
   }
   _state->archive = std::move(opened);
-  std::string folder = parcelkit::withoutExtension(full);
-  std::memcpy(_state->outputFolder, folder.c_str(), folder.size() + 1);
+  _state->outputFolder = folder;
   return true;
 }
 
 bool VNTUnzipper::closeZip() {
-  _state->outputFolder[0] = '\0';
+  _state->outputFolder.clear();
   if (!_state->archive) return false;
   // Copies share the archive: only the last holder closes it.
   bool closed = _state->archive.use_count() > 1 || _state->archive->close();
@@ -129,14 +140,19 @@ bool VNTUnzipper::closeZip() {
 }
 
 bool VNTUnzipper::setOutputFolder(VNTString folder) {
-  std::uint32_t attributes = 0;
-  if (static_cast<char*>(folder) != nullptr &&
-      platform::fileAttributes(folder.data(), attributes) == platform::kErrorSuccess &&
-      !(attributes & platform::kFileAttributeDirectory)) {
-    return false;
+  std::string path;
+  if (static_cast<char*>(folder) != nullptr) {
+    std::uint32_t attributes = 0;
+    if (!parcelkit::fromCaller(folder, path)) return false;
+    if (platform::fileAttributes(path, attributes) == platform::kErrorSuccess &&
+        !(attributes & platform::kFileAttributeDirectory)) {
+      return false;
+    }
   }
-  std::strncpy(_state->outputFolder, folder.data(), kMaxPath);
-  _state->outputFolder[kMaxPath] = '\0';
+  // The first 259 characters, never a part of one.
+  std::string kept;
+  parcelkit::toCaller(platform::utf16Prefix(path, kMaxPath), kept);
+  _state->outputFolder = kept;
   return createFolder(folder);
 }
 
@@ -147,18 +163,27 @@ unsigned VNTUnzipper::getFileCount() {
   return static_cast<unsigned>(info.number_entry);
 }
 
-bool VNTUnzipper::getFileInfo(UZ_FileInfo& info) {
-  if (!isOpen()) return false;
+namespace {
+
+// The current entry: `info` with its numbers and an empty name, and `name`,
+// the entry's name as UTF-8 with this platform's separators. False when the
+// zip library cannot read it.
+bool readCurrentEntry(unzFile zip, UZ_FileInfo& info, std::string& name) {
   std::memset(&info, 0, sizeof info);
-  if (!_state->archive->zip) return false;
+  name.clear();
+  if (!zip) return false;
   unz_file_info64 entry;
   // Buffers one short of the record's arrays, so a name or comment at the limit
   // keeps the terminator that the zeroing put there.
-  if (unzGetCurrentFileInfo64(_state->archive->zip, &entry, info.fileName, sizeof info.fileName - 1, nullptr,
-                              0, info.comment, sizeof info.comment - 1) != UNZ_OK) {
+  if (unzGetCurrentFileInfo64(zip, &entry, info.fileName, sizeof info.fileName - 1, nullptr, 0, info.comment,
+                              sizeof info.comment - 1) != UNZ_OK) {
     return false;
   }
-  parcelkit::applyZip64Sizes(_state->archive->zip, entry);
+  std::string decoded;
+  const bool named = parcelkit::decodedEntryName(info.fileName, entry.flag, decoded);
+  std::memset(info.fileName, 0, sizeof info.fileName);
+  if (!named) return false;
+  parcelkit::applyZip64Sizes(zip, entry);
   info.version = entry.version;
   info.versionNeeded = entry.version_needed;
   info.flag = entry.flag;
@@ -169,9 +194,21 @@ bool VNTUnzipper::getFileInfo(UZ_FileInfo& info) {
   info.uncompressedSize = entry.uncompressed_size;
   info.internalAttributes = entry.internal_fa;
   info.externalAttributes = entry.external_fa;
-  std::string name = parcelkit::normalizedEntryName(info.fileName);
-  std::memcpy(info.fileName, name.c_str(), name.size() + 1);
+  name = parcelkit::normalizedEntryName(decoded);
   info.isFolder = (entry.external_fa & 0x10u) != 0 || parcelkit::endsWithSeparator(name);
+  return true;
+}
+
+}  // namespace
+
+bool VNTUnzipper::getFileInfo(UZ_FileInfo& info) {
+  if (!isOpen()) return false;
+  std::string name, shown;
+  if (!readCurrentEntry(_state->archive->zip, info, name)) return false;
+  // A name the caller's code page cannot hold, or too long for the record,
+  // is not handed out in a form that names another file.
+  if (!parcelkit::toCaller(name, shown) || shown.size() >= sizeof info.fileName) return false;
+  std::memcpy(info.fileName, shown.c_str(), shown.size() + 1);
   return true;
 }
 
@@ -181,11 +218,14 @@ bool VNTUnzipper::getFileInfo(unsigned index, UZ_FileInfo& info) {
 }
 
 bool VNTUnzipper::seekExtension(const char* extension) {
+  std::string wanted;
+  if (!parcelkit::fromCaller(extension, wanted)) return false;
   for (;;) {
     UZ_FileInfo info;
-    if (!getFileInfo(info)) return false;
-    std::string ext = parcelkit::extensionPart(info.fileName);
-    if (!ext.empty() && platform::compareAsciiNoCase(ext.c_str() + 1, extension) == 0) return true;
+    std::string name;
+    if (!readCurrentEntry(_state->archive->zip, info, name)) return false;
+    std::string ext = parcelkit::extensionPart(name);
+    if (!ext.empty() && platform::compareAsciiNoCase(ext.c_str() + 1, wanted) == 0) return true;
     if (unzGoToNextFile(_state->archive->zip) != UNZ_OK) return false;
   }
 }
@@ -215,12 +255,12 @@ bool VNTUnzipper::gotoFile(unsigned index) {
 
 bool VNTUnzipper::unzip(bool flatten) {
   if (!isOpen()) return false;
-  return unzipTo(VNTString(_state->outputFolder), flatten);
+  return unzipTo(VNTString(_state->outputFolder.c_str()), flatten);
 }
 
 bool VNTUnzipper::unzip(VNTString archive, VNTString folder, bool flatten) {
   VNTUnzipper unzipper;
-  logNdu("NDU: Opening ", archive);
+  logNduAsPassed("NDU: Opening ", archive);
   if (!unzipper.openZip(archive)) {
     logNdu("NDU:  ", "Failed to open the zip file");
     return false;
@@ -259,8 +299,9 @@ bool entriesOverlap(unzFile zip) {
 
 bool VNTUnzipper::unzipTo(VNTString folder, bool flatten) {
   if (!isOpen()) return false;
-  if (static_cast<char*>(folder) == nullptr || !createFolder(folder)) {
-    logNdu("NDU: folder does not exist or cannot be created", folder);
+  std::string target;
+  if (!parcelkit::fromCaller(folder, target) || !createFolder(folder)) {
+    logNduAsPassed("NDU: folder does not exist or cannot be created", folder);
     return false;
   }
   const unsigned count = getFileCount();
@@ -281,14 +322,16 @@ bool VNTUnzipper::unzipTo(VNTString folder, bool flatten) {
     VNTUnzipperArchive& archive;
     ~Walk() {
       archive.walking = false;
+      archive.written.clear();
       archive.target.close();
     }
   } walk{*_state->archive};
-  if (_state->archive->target.open(folder.str()) != platform::kErrorSuccess) {
-    logNdu("NDU: folder does not exist or cannot be created", folder);
+  if (_state->archive->target.open(target) != platform::kErrorSuccess) {
+    logNduAsPassed("NDU: folder does not exist or cannot be created", folder);
     return false;
   }
-  _state->archive->targetPath = folder.str();
+  _state->archive->targetPath = target;
+  _state->archive->written.clear();
   _state->archive->walking = true;
   unsigned extracted = 0;
   for (;;) {
@@ -311,16 +354,20 @@ bool VNTUnzipper::unzipTo(VNTString folder, bool flatten) {
 bool VNTUnzipper::unzipFile(VNTString folderArg, bool flatten) {
   if (!isOpen()) return false;
   const VNTString folder =
-      static_cast<char*>(folderArg) == nullptr ? VNTString(_state->outputFolder) : folderArg;
-  if (!createFolder(folder)) {
-    logNdu("NDU: Cannot created folder ", folder);
+      static_cast<char*>(folderArg) == nullptr ? VNTString(_state->outputFolder.c_str()) : folderArg;
+  std::string path;
+  if (!parcelkit::fromCaller(folder, path) || !createFolder(folder)) {
+    logNduAsPassed("NDU: Cannot created folder ", folder);
     return false;
   }
+  // The entry is written under its own name, whole: a name that the caller's
+  // code page cannot hold is still the file's name on disk.
   UZ_FileInfo info;
-  const bool readable = getFileInfo(info);
-  logNdu("NDU: Unzipping ", info.fileName);
+  std::string name;
+  const bool readable = readCurrentEntry(_state->archive->zip, info, name);
+  logNdu("NDU: Unzipping ", name.c_str());
   if (!readable) return false;
-  return extractCurrent(info, folder, flatten);
+  return extractCurrent(info, name.c_str(), VNTString(path.c_str()), flatten);
 }
 
 namespace {
@@ -341,8 +388,9 @@ void logFolderError(const std::string& target, platform::Win32Error error) {
 
 }  // namespace
 
-bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folder, bool flatten) {
-  std::string name = info.fileName;
+bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const char* entryName, const VNTString& folder,
+                                 bool flatten) {
+  std::string name = entryName;
   if (!parcelkit::isConfinedEntryName(name)) {
     logNdu("NDU: ", VNTString("Refused entry outside the target folder: ") + name.c_str());
     return false;
@@ -355,9 +403,16 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const VNTString& folde
     }
   }
   const std::string target = parcelkit::joinPath(folder.str(), name);
-  if (target.size() > kMaxPath) {
+  if (platform::utf16Length(target) > kMaxPath) {
     logNdu("NDU: ", VNTString("Target path is longer than 259 characters: ") + target.c_str());
     return false;
+  }
+  // Two entries may name one file (the same name twice, names that differ in
+  // letter case where the system ignores it, flattened folders): the later
+  // replaces the earlier, and the log says so.
+  if (!info.isFolder && _state->archive->walking &&
+      !_state->archive->written.insert(platform::fileNameKey(target)).second) {
+    logNdu("NDU: ", VNTString("Entry replaces a file extracted before it: ") + target.c_str());
   }
 
   // Below the target folder nothing is entered through a link: the walk goes

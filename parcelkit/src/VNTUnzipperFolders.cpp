@@ -1,6 +1,7 @@
 // VNTUnzipper: folders, file paths and time stamps on disk.
 #include <string>
 
+#include "CallerText.h"
 #include "EmptyText.h"
 #include "EntryPath.h"
 #include "EntryTime.h"
@@ -12,9 +13,10 @@
 using platform::kErrorSuccess;
 using platform::kPathSeparator;
 
-bool VNTUnzipper::createFolder(VNTString folderArg) {
-  if (parcelkit::isEmpty(folderArg)) return false;
-  const std::string folder = folderArg.str();
+namespace {
+
+// `folder` (UTF-8) and every missing folder above it.
+bool createFolders(const std::string& folder) {
   std::uint32_t attributes = 0;
   if (platform::fileAttributes(folder, attributes) == kErrorSuccess) {
     return (attributes & platform::kFileAttributeDirectory) != 0;
@@ -25,7 +27,7 @@ bool VNTUnzipper::createFolder(VNTString folderArg) {
   if (slash != std::string::npos) {
     // The root stands for the drive: it always exists, so the climb stops there.
     const std::string parent = slash == 0 ? std::string(1, kPathSeparator) : copy.substr(0, slash);
-    if (!createFolder(parent.c_str())) return false;
+    if (!createFolders(parent)) return false;
   }
   platform::Win32Error created = platform::createDirectory(folder);
   if (created == platform::kErrorAlreadyExists) {
@@ -36,18 +38,27 @@ bool VNTUnzipper::createFolder(VNTString folderArg) {
   return created == kErrorSuccess;
 }
 
+}  // namespace
+
+bool VNTUnzipper::createFolder(VNTString folderArg) {
+  std::string folder;
+  if (parcelkit::isEmpty(folderArg) || !parcelkit::fromCaller(folderArg, folder)) return false;
+  return createFolders(folder);
+}
+
 bool VNTUnzipper::createFilePath(const char* path) {
-  if (!path) return false;
-  const std::string p(path);
+  std::string p;
+  if (!path || !parcelkit::fromCaller(path, p)) return false;
   const std::string::size_type slash = parcelkit::lastSeparator(p);
   if (slash == std::string::npos) return false;
-  return createFolder(slash == 0 ? std::string(1, kPathSeparator).c_str() : p.substr(0, slash).c_str());
+  return createFolders(slash == 0 ? std::string(1, kPathSeparator) : p.substr(0, slash));
 }
 
 bool VNTUnzipper::setFileModTime(const char* path, unsigned long dosDateTime) {
-  if (!path) return false;
+  std::string p;
+  if (!path || !parcelkit::fromCaller(path, p)) return false;
   platform::File file;
-  if (file.open(path, platform::FileAccess::readWrite, platform::FileShare::none,
+  if (file.open(p, platform::FileAccess::readWrite, platform::FileShare::none,
                 platform::FileDisposition::openExisting) != kErrorSuccess) {
     return false;
   }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "CallerText.h"
 #include "EntryPath.h"
 #include "ManifestLines.h"
 #include "parcelkit/VNTUnzipper.h"
@@ -26,7 +27,9 @@ VNTSmrPtr<VNTValSlist<VNTString>> VNTZipUtilityHelper::getPackageFileNames(VNTSt
     return names;
   }
   platform::File manifest;
-  if (manifest.open(lstFile.str(), platform::FileAccess::read, platform::FileShare::readWrite,
+  std::string path;
+  if (!parcelkit::fromCaller(lstFile, path) ||
+      manifest.open(path, platform::FileAccess::read, platform::FileShare::readWrite,
                     platform::FileDisposition::openExisting) != platform::kErrorSuccess) {
     errorText = VNTString("Failed to open ") + lstFile;
     errorCode = 0x5501;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "ArchiveStream.h"
+#include "CallerText.h"
 #include "EntryPath.h"
 #include "Zip64End.h"
 #include "platform/file.h"
@@ -200,8 +201,8 @@ platform::Win32Error createTemporaryBeside(const std::string& path, platform::Fi
 
 bool VNTZipper::openZip(VNTString archive, bool append) {
   _state->archive.reset();
-  if (parcelkit::isEmpty(archive)) return false;
-  const std::string path = archive.str();
+  std::string path;
+  if (parcelkit::isEmpty(archive) || !parcelkit::fromCaller(archive, path)) return false;
   platform::File file;
   // Nothing is written through a link at the archive's name. Appending opens
   // the existing file itself, which must be an ordinary file; a new archive is
@@ -248,11 +249,14 @@ bool VNTZipper::closeZip() {
 
 bool VNTZipper::addFileToZip(VNTString path) {
   if (!_state->archive || !_state->archive->zip) return false;
-  std::string name;
-  if (!entryNameOf(path.str(), name) || readsAsPathElsewhere(name)) return false;
+  std::string sourcePath, name;
+  if (!parcelkit::fromCaller(path, sourcePath) || !entryNameOf(sourcePath, name) ||
+      readsAsPathElsewhere(name)) {
+    return false;
+  }
 
   platform::File source;
-  if (source.open(path.str(), platform::FileAccess::read, platform::FileShare::readWrite,
+  if (source.open(sourcePath, platform::FileAccess::read, platform::FileShare::readWrite,
                   platform::FileDisposition::openExisting) != platform::kErrorSuccess) {
     return false;
   }
@@ -318,8 +322,9 @@ bool VNTZipper::zipFileAndDeleteOrig(const VNTString& path) {
   try {
     // A source that cannot be read is found out before anything is written.
     platform::File source;
-    if (parcelkit::isEmpty(path) ||
-        source.open(path.str(), platform::FileAccess::read, platform::FileShare::readWrite,
+    std::string sourcePath;
+    if (parcelkit::isEmpty(path) || !parcelkit::fromCaller(path, sourcePath) ||
+        source.open(sourcePath, platform::FileAccess::read, platform::FileShare::readWrite,
                     platform::FileDisposition::openExisting) != platform::kErrorSuccess ||
         !source.isRegularFile()) {
       return false;
@@ -335,7 +340,7 @@ bool VNTZipper::zipFileAndDeleteOrig(const VNTString& path) {
     }
     // The source goes only once its archive is complete under its name.
     if (!zipper.closeZip()) return false;
-    platform::deleteFile(path.str());
+    platform::deleteFile(sourcePath);
     return true;
   } catch (...) {
     return false;

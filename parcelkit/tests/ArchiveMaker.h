@@ -2,11 +2,14 @@
 // for whole-tree comparison.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/text.h"
 #include "suite_test/files.h"
 
 namespace parcelkit_test {
@@ -28,6 +31,14 @@ inline std::string nativeName(std::string name) {
     if (c == '/') c = platform::kPathSeparator;
   }
   return name;
+}
+
+// A UTF-8 path or name as ParcelKit's callers pass it: in the process's ANSI
+// code page on Windows, as it is on POSIX.
+inline std::string callerText(const std::string& utf8) {
+  std::string text;
+  EXPECT_TRUE(platform::utf8ToAnsi(utf8, text)) << utf8;
+  return text;
 }
 
 // `text` as the inside of a JSON string.

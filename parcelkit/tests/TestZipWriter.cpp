@@ -16,6 +16,7 @@ struct Entry {
   std::string method = "deflated";
   int date[6] = {2020, 1, 2, 3, 4, 6};
   std::uint32_t attr = 0;
+  bool oem = false;  // the name's bytes are in the OEM code page: no UTF-8 flag
 };
 
 // Just enough JSON for the entry lists: arrays, objects, strings with their
@@ -53,6 +54,10 @@ class Reader {
         std::mt19937 random(seed);
         e.data.resize(size);
         for (char& c : e.data) c = static_cast<char>(random() & 0xFF);
+      } else if (key == "oem") {
+        unsigned long oem = 0;
+        if (!number(oem)) return false;
+        e.oem = oem != 0;
       } else if (key == "attr") {
         unsigned long attr = 0;
         if (!number(attr)) return false;
@@ -185,7 +190,7 @@ bool writeTestZip(const std::filesystem::path& archive, const std::string& entri
     const unsigned dosTime = (e.date[3] << 11) | (e.date[4] << 5) | (e.date[5] / 2);
     const unsigned dosDate = ((e.date[0] - 1980) << 9) | (e.date[1] << 5) | e.date[2];
     bool utf8 = false;
-    for (unsigned char c : e.name) utf8 = utf8 || c >= 0x80;
+    for (unsigned char c : e.name) utf8 = utf8 || (c >= 0x80 && !e.oem);
     const unsigned flags = utf8 ? 0x800 : 0;
     const std::uint32_t offset = static_cast<std::uint32_t>(bytes.size());
 

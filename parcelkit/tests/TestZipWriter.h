@@ -2,7 +2,9 @@
 // the archive that a JSON list of entries describes, in the notation of
 // make_zip.py (name, data or size, method, date, attr), laid out as Python's
 // zipfile lays it out: local header and data per entry, then the central
-// directory and the end record, no data descriptors, no extra fields.
+// directory and the end record, no data descriptors, no extra fields. A name
+// holding bytes beyond ASCII gets the UTF-8 flag (bit 11), as Python gives it,
+// unless the entry has "oem": 1 (its name's bytes are in the OEM code page).
 #pragma once
 
 #include <filesystem>

@@ -3,7 +3,8 @@
 #   an archive made by Info-ZIP zip extracts to exactly the tree it was made from;
 #   an archive zipped under Wine passes Info-ZIP's unzip -t and gives back each file's bytes;
 #   a Unix symbolic link planted in the target (Wine shows it as a reparse point) is not
-#   followed; and a non-ASCII argument reaches the program whole (wide command line).
+#   followed; a non-ASCII argument reaches the program whole (wide command line) and one
+#   that the ANSI code page cannot hold is refused.
 # Usage: tool_under_wine.sh PATH/TO/parcelkit-tool.exe   (WINEPREFIX as with-wine.sh sets it)
 set -euo pipefail
 tool=$1
@@ -40,6 +41,16 @@ for name in random.bin readme.txt empty.bin; do
   unzip -p "$work/wine.zip" "$name" | cmp - "$(find "$work/src" -name "$name")" || fail "bytes of $name"
 done
 unzip -p "$work/wine.zip" "données.txt" | cmp - "$work/src/données.txt" || fail "bytes of données.txt"
+# Names come back from ParcelKit in the ANSI code page and are printed in UTF-8;
+# an argument that code page cannot hold fails clearly instead of naming another file.
+"$wine_run" "$tool" list "$(win "$work/wine.zip")" | tr -d '\r' | grep -q ' données\.txt$' \
+  || fail "list does not print données.txt"
+mkdir -p "$work/greek"
+printf 'omega\n' > "$work/greek/ωμέγα.txt"
+if message=$("$wine_run" "$tool" search "$(win "$work/greek")\\ωμέγα.txt" 2>&1); then
+  fail "a name outside the ANSI code page was searched: $message"
+fi
+case $message in *"ANSI code page"*"ωμέγα.txt"*) ;; *) fail "no clear refusal: $message" ;; esac
 
 # A link planted where a folder of the archive belongs.
 mkdir -p "$work/victim" "$work/trap"

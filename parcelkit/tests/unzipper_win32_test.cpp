@@ -180,6 +180,60 @@ TEST_F(UnzipperWindowsTest, ArchivesHeldWithoutSharingAreNeitherReadNorWritten) 
             (std::map<std::string, std::string>{{"a.zip", before}, {"src.txt", "source"}}));
 }
 
+// The code pages this machine's Wine gives a process: ANSI 1252, OEM 437.
+bool codePagesAre1252And437() { return GetACP() == 1252 && GetOEMCP() == 437; }
+
+std::size_t filesIn(const fs::path& folder) {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+TEST_F(UnzipperWindowsTest, EntriesWithoutTheUtf8FlagAreNamedInTheOemCodePage) {
+  if (!codePagesAre1252And437()) GTEST_SKIP() << "code pages " << GetACP() << " and " << GetOEMCP();
+  // "été.txt" and "àtè.txt" in code page 437 without bit 11, then "été" in
+  // UTF-8 with it: three names, three files.
+  makeZip(tmp_ / "oem.zip",
+          "[{\"name\": \"\x82t\x82.txt\", \"data\": \"first\", \"oem\": 1},"
+          " {\"name\": \"\x85t\x8A.txt\", \"data\": \"second\", \"oem\": 1},"
+          " {\"name\": \"\xC3\xA9t\xC3\xA9-utf8.txt\", \"data\": \"third\"}]");
+  LogCapture log;
+  VNTUnzipper unzipper((root_ + "\\oem.zip").c_str());
+  UZ_FileInfo info;
+  // Handed to this caller in its ANSI code page.
+  ASSERT_TRUE(unzipper.getFileInfo(0, info));
+  EXPECT_STREQ(info.fileName, "\xE9t\xE9.txt");
+  ASSERT_TRUE(unzipper.getFileInfo(1, info));
+  EXPECT_STREQ(info.fileName, "\xE0t\xE8.txt");
+  ASSERT_TRUE(unzipper.getFileInfo(2, info));
+  EXPECT_STREQ(info.fileName, "\xE9t\xE9-utf8.txt");
+  ASSERT_TRUE(unzipper.unzipTo((root_ + "\\out").c_str(), false));
+  EXPECT_FALSE(log.detailContains("replaces"));
+  EXPECT_EQ(readFile(tmp_ / "out" / fs::u8path("\xC3\xA9t\xC3\xA9.txt")), "first");
+  EXPECT_EQ(readFile(tmp_ / "out" / fs::u8path("\xC3\xA0t\xC3\xA8.txt")), "second");
+  EXPECT_EQ(readFile(tmp_ / "out" / fs::u8path("\xC3\xA9t\xC3\xA9-utf8.txt")), "third");
+  EXPECT_EQ(filesIn(tmp_ / "out"), 3u);
+}
+
+TEST_F(UnzipperWindowsTest, NamesTheAnsiCodePageCannotHoldAreNotHandedOutButExtractWhole) {
+  if (!codePagesAre1252And437()) GTEST_SKIP() << "code pages " << GetACP() << " and " << GetOEMCP();
+  // U+03C9 has no form in code page 1252: no name is handed out for it, and
+  // the file is written under its own name, not a "?" or a look-alike.
+  makeZip(tmp_ / "greek.zip", "[{\"name\": \"\xCF\x89.txt\", \"data\": \"omega\"}]");
+  LogCapture log;
+  VNTUnzipper unzipper((root_ + "\\greek.zip").c_str());
+  UZ_FileInfo info;
+  EXPECT_FALSE(unzipper.getFileInfo(0, info));
+  EXPECT_STREQ(info.fileName, "");
+  ASSERT_TRUE(unzipper.unzipTo((root_ + "\\out").c_str(), false));
+  EXPECT_TRUE(log.has("NDU: Unzipping ", "\\u{03C9}.txt"));
+  EXPECT_EQ(readFile(tmp_ / "out" / fs::u8path("\xCF\x89.txt")), "omega");
+  EXPECT_EQ(filesIn(tmp_ / "out"), 1u);
+  // A search finds the file but cannot name it to this caller.
+  VNTString errorText;
+  unsigned errorCode = 0;
+  EXPECT_EQ(VNTUnzipper::searchFile((root_ + "\\out\\*.txt").c_str(), errorText, errorCode)->count(), 0u);
+  EXPECT_EQ(errorCode, 0x5503u);
+}
+
 // setFileModTime is protected: reached through a subclass, as a caller would.
 class TimeSetter : public VNTUnzipper {
  public:

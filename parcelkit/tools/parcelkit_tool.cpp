@@ -7,6 +7,10 @@
 //   parcelkit-tool manifest FOLDER/         the folder's .lst manifest and the names it lists
 //
 // Log records go to standard error (or VANTO_LOG_FILE); --quiet drops them.
+// Arguments are taken in UTF-8 and handed to ParcelKit in the process's ANSI
+// code page, which is UTF-8 once the program's manifest declares it; an
+// argument that code page cannot hold fails before anything is done. Names
+// are printed in UTF-8.
 // Exit status 0 on success, 1 on failure, 2 on a usage error.
 #include <cstdio>
 #include <cstring>
@@ -17,6 +21,7 @@
 #include "parcelkit/VNTZipUtilityHelper.h"
 #include "parcelkit/VNTZipper.h"
 #include "platform/program_arguments.h"
+#include "platform/text.h"
 #include "vantoutilities/VNTLog.h"
 
 namespace {
@@ -29,6 +34,12 @@ int usage() {
                "       parcelkit-tool [--quiet] zip ARCHIVE FILE...\n"
                "       parcelkit-tool [--quiet] manifest FOLDER/\n");
   return 2;
+}
+
+// A text from ParcelKit, in the ANSI code page, as UTF-8 for printing.
+std::string printable(const char* text) {
+  std::string utf8;
+  return platform::ansiToUtf8(text, utf8) ? utf8 : std::string(text);
 }
 
 int list(const char* archive) {
@@ -45,14 +56,14 @@ int list(const char* archive) {
     if (!unzipper.getFileInfo(info)) return 1;
     ++listed;
     std::printf("%10lu %10lu  method %lu  %s%s\n", info.uncompressedSize, info.compressedSize,
-                info.compressionMethod, info.fileName, info.isFolder ? "  (folder)" : "");
+                info.compressionMethod, printable(info.fileName).c_str(), info.isFolder ? "  (folder)" : "");
   }
   return listed == count ? 0 : 1;
 }
 
 int printNames(const VNTSmrPtr<VNTValSlist<VNTString>>& names) {
   VNTValSlist<VNTString>::Cursor cursor(*names);
-  while (cursor.next()) std::printf("%s\n", cursor.value().data());
+  while (cursor.next()) std::printf("%s\n", printable(cursor.value().data()).c_str());
   return 0;
 }
 
@@ -71,11 +82,11 @@ int manifest(const char* folder) {
   unsigned errorCode = 0;
   const VNTString lstFile = VNTZipUtilityHelper::getListFile(folder, errorText, errorCode);
   if (errorCode == 0) {
-    std::printf("manifest %s\n", lstFile.data());
+    std::printf("manifest %s\n", printable(lstFile.data()).c_str());
     printNames(VNTZipUtilityHelper::getPackageFileNames(errorText, lstFile, errorCode));
   }
   if (errorCode != 0) {
-    std::fprintf(stderr, "%s (code 0x%x)\n", errorText.data(), errorCode);
+    std::fprintf(stderr, "%s (code 0x%x)\n", printable(errorText.data()).c_str(), errorCode);
     return 1;
   }
   return 0;
@@ -96,7 +107,14 @@ int main(int argc, char** argv) {
     } else if (a == "--flatten") {
       flatten = true;
     } else {
-      rest.push_back(a);
+      std::string ansi;
+      if (!platform::utf8ToAnsi(a, ansi)) {
+        std::fprintf(stderr,
+                     "parcelkit-tool: the ANSI code page of this process cannot hold the argument %s\n",
+                     a.c_str());
+        return 1;
+      }
+      rest.push_back(ansi);
     }
   }
   if (rest.size() < 2) return usage();
@@ -112,7 +130,7 @@ int main(int argc, char** argv) {
     unsigned errorCode = 0;
     printNames(VNTUnzipper::searchFile(rest[1].c_str(), errorText, errorCode));
     if (errorCode != 0) {
-      std::fprintf(stderr, "%s (code 0x%x)\n", errorText.data(), errorCode);
+      std::fprintf(stderr, "%s (code 0x%x)\n", printable(errorText.data()).c_str(), errorCode);
       return 1;
     }
     return 0;

@@ -36,6 +36,11 @@ const RefusalCase kNames[] = {
     {"Device", "a\\CON", kErrorInvalidName},
     {"DeviceWithExtension", "a\\nul.txt", kErrorInvalidName},
     {"NumberedDevice", "a\\com1\\f.txt", kErrorInvalidName},
+    {"DeviceNumberedZero", "a\\COM0", kErrorInvalidName},
+    {"PrinterNumberedZero", "a\\lpt0.txt", kErrorInvalidName},
+    {"DeviceWithSuperscriptOne", "a\\COM\xC2\xB9\\f.txt", kErrorInvalidName},
+    {"PrinterWithSuperscriptTwo", "a\\lpt\xC2\xB2", kErrorInvalidName},
+    {"PrinterWithSuperscriptThree", "a\\LPT\xC2\xB3.log", kErrorInvalidName},
     {"TrailingDot", "a\\f.txt.", kErrorInvalidName},
     {"TrailingBlank", "a\\.. \\f.txt", kErrorInvalidName},
     {"Wildcard", "a\\f*.txt", kErrorInvalidName},
@@ -52,9 +57,12 @@ TEST_F(ConfinedFolderTest, PathsWithDriveLettersAndEitherSeparator) {
   ASSERT_EQ(tree.open(root + "\\"), kErrorSuccess);
   EXPECT_EQ(put(tree, "a/b\\c", "f.txt", "x"), kErrorSuccess);
   EXPECT_EQ(suite_test::readFile(dir_ / "root" / "a" / "b" / "c" / "f.txt"), "x");
-  // A name like "com10" or "console" is no device.
+  // A name like "com10" or "console" is no device, nor one with a superscript
+  // four (U+2074) or a subscript one (U+2081).
   EXPECT_EQ(put(tree, "com10", "console.txt", "y"), kErrorSuccess);
   EXPECT_EQ(suite_test::readFile(dir_ / "root" / "com10" / "console.txt"), "y");
+  EXPECT_EQ(put(tree, "com\xE2\x81\xB4", "lpt\xE2\x82\x81.txt", "z"), kErrorSuccess);
+  EXPECT_EQ(suite_test::readFile(dir_ / "root" / fs::u8path("com\xE2\x81\xB4\\lpt\xE2\x82\x81.txt")), "z");
 }
 
 }  // namespace

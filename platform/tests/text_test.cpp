@@ -28,4 +28,27 @@ TEST(TextTest, CompareFoldsAsciiLettersOnly) {
   }
 }
 
+TEST(TextTest, LengthsCountUtf16UnitsAndPrefixesKeepCharactersWhole) {
+  struct Case {
+    const char* text;
+    std::size_t length;  // in UTF-16 units
+    std::size_t limit;
+    const char* prefix;  // the first `limit` units
+  };
+  const Case cases[] = {
+      {"", 0, 3, ""},
+      {"abc", 3, 2, "ab"},
+      {"\xC3\xA9t\xC3\xA9", 3, 2, "\xC3\xA9t"},                 // é: two bytes, one unit
+      {"\xE2\x82\xAC\xE2\x82\xAC", 2, 1, "\xE2\x82\xAC"},     // €: three bytes, one unit
+      {"a\xF0\x9F\x93\xA6", 3, 2, "a"},                         // U+1F4E6: two units, never half
+      {"a\xF0\x9F\x93\xA6", 3, 3, "a\xF0\x9F\x93\xA6"},
+      {"\xE9t\xE9", 3, 2, "\xE9t"},                               // stray bytes: one unit each
+      {"\xC3", 1, 0, ""},                                         // a sequence cut short
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::utf16Length(c.text), c.length) << c.text;
+    EXPECT_EQ(platform::utf16Prefix(c.text, c.limit), c.prefix) << c.text;
+  }
+}
+
 }  // namespace

@@ -43,16 +43,20 @@ bool isReparsePoint(const std::wstring& path) {
 }
 
 bool isReservedDeviceName(const std::string& element) {
-  // CON, PRN, AUX, NUL, COM1-9 and LPT1-9 name devices in every folder, with any extension.
+  // CON, PRN, AUX, NUL, COM0-9 and LPT0-9 name devices in every folder, with
+  // any extension; so do COM and LPT with a superscript digit (UTF-8 here).
   std::string stem = element.substr(0, element.find('.'));
   while (!stem.empty() && stem.back() == ' ') stem.pop_back();
   for (const char* device : {"con", "prn", "aux", "nul"}) {
     if (compareAsciiNoCase(stem, device) == 0) return true;
   }
-  return stem.size() == 4 &&
-         (compareAsciiNoCase(stem.substr(0, 3), "com") == 0 ||
-          compareAsciiNoCase(stem.substr(0, 3), "lpt") == 0) &&
-         stem[3] >= '1' && stem[3] <= '9';
+  if (stem.size() < 4 || (compareAsciiNoCase(stem.substr(0, 3), "com") != 0 &&
+                          compareAsciiNoCase(stem.substr(0, 3), "lpt") != 0)) {
+    return false;
+  }
+  const std::string digit = stem.substr(3);
+  return (digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9') || digit == "\xC2\xB9" ||
+         digit == "\xC2\xB2" || digit == "\xC2\xB3";
 }
 
 // An element that the system would not take literally: ":" names a stream of

@@ -105,7 +105,8 @@ class PARCELKIT_API VNTUnzipper {
  private:
   bool isOpen() const;
   bool seekExtension(const char* extension);
-  bool extractCurrent(const UZ_FileInfo& info, const VNTString& folder, bool flatten);
+  // `entryName` and `folder` in UTF-8, the library's own text.
+  bool extractCurrent(const UZ_FileInfo& info, const char* entryName, const VNTString& folder, bool flatten);
 
   VNTUnzipperState* _state;  // owned; copies share the open archive through it
 };
