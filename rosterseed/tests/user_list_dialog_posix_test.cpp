@@ -148,4 +148,17 @@ TEST_P(ConfigPathNotAFileTest, ProgramStartsWithAnEmptyPath) {
 INSTANTIATE_TEST_SUITE_P(Kinds, ConfigPathNotAFileTest, testing::ValuesIn(kNotFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The locale's encoding here is UTF-8, which holds every name: entries go out
+// in UTF-8 bytes, whatever their characters.
+TEST_F(RosterSeedTest, NamesGoOutInUtf8WhateverTheirCharacters) {
+  const std::string path = dir_ + "/agent.cfg";
+  const Entries entries{{"J\xC3\xB6rg", "b\xC3\xBCro"}, {"\xC5\x81ukasz", "host\xE2\x9C\x93"}};
+  for (const auto& e : entries) AddUser(e.first, e.second);
+  host_.Click(IDC_WRITE_CONFIG);
+  Run({path});
+  ExpectScriptPlayed();
+  ASSERT_EQ(host_.boxes().size(), 1u) << "only the success box";
+  EXPECT_EQ(FileBytes(path), kDefaultBlock + userLines(entries));
+}
+
 }  // namespace
