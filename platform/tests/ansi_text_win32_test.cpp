@@ -42,7 +42,9 @@ TEST_P(AnsiExactTest, HeldExactlyOrRefused) {
   std::string ansi = "left over";
   EXPECT_EQ(platform::toAnsiTextExactly(c.utf8, ansi), c.held);
   EXPECT_EQ(ansi, c.ansi);
-  if (c.held) EXPECT_EQ(platform::fromAnsiText(ansi), c.utf8);
+  if (c.held) {
+    EXPECT_EQ(platform::fromAnsiText(ansi), c.utf8);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnsiExactTest, testing::ValuesIn(kExactCases),
