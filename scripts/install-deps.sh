@@ -31,7 +31,7 @@ if $windows; then
   # signing and the throwaway certificate the tests sign with
   packages+=(nsis wixl msitools osslsigncode openssl)
   # RosterSeed's dialogs under Wine: a virtual display, keystrokes, screenshots
-  packages+=(xvfb xdotool imagemagick x11-utils fonts-wine)
+  packages+=(xvfb xdotool x11-xkb-utils imagemagick x11-utils fonts-wine)
   packages+=(iproute2)  # alertcast.exe's end-to-end run: loopback up in its namespace, the receiver's port
 fi
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "command_line.h"
+#include "platform/ansi_text.h"
 #include "platform/network.h"
 #include "network_address.h"
 #include "severity.h"
@@ -42,7 +43,9 @@ int runAlertcast(int argc, const char* const* argv, Settings& settings, std::FIL
     case CommandLine::Ready: break;
   }
 
-  const std::optional<Endpoint> destination = resolveDestination(settings.destination);
+  // Names reach the resolver in UTF-8, the suite's own encoding.
+  const std::optional<Endpoint> destination =
+      resolveDestination(platform::fromAnsiText(settings.destination).c_str());
   if (!destination) {
     say(out, {"Invalid Address or DNS Name, ", argv[1], "\n"});
     return 0;
@@ -56,7 +59,8 @@ int runAlertcast(int argc, const char* const* argv, Settings& settings, std::FIL
     return 0;
   }
 
-  const std::optional<Ipv4Address> source = resolveIpv4Address(settings.source);
+  const std::optional<Ipv4Address> source =
+      resolveIpv4Address(platform::fromAnsiText(settings.source).c_str());
   const Ipv4Address agentAddress = isUsableAgentAddress(source) ? *source : localHostAddress();
   const TrapMessage message =
       composeTrap(settings, trapIdentifier, agentAddress, trapTimeStamp(std::chrono::system_clock::now()));

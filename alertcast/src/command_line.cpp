@@ -1,13 +1,18 @@
 #include "command_line.h"
 
 #include <cstring>
+#include <string_view>
+
+#include "platform/ansi_text.h"
 
 namespace alertcast {
 
 void copyBounded(char* buffer, std::size_t size, const char* value) {
   if (size == 0) return;
   std::size_t length = 0;
-  while (length + 1 < size && value[length] != '\0') ++length;
+  while (length < size && value[length] != '\0') ++length;
+  // A value cut at the buffer loses whole characters only, never part of one.
+  length = platform::ansiTextPrefixLength(std::string_view(value, length), size - 1);
   std::memcpy(buffer, value, length);
   buffer[length] = '\0';
 }

@@ -23,8 +23,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv, Settings& settin
 // The synopsis printed for a missing destination or a malformed option. No newline follows it.
 std::string usageText(const char* programName);
 
-// Copies `value` into a buffer of `size` bytes, keeping at most size - 1 characters and the
-// terminating zero.
+// Copies `value` into a buffer of `size` bytes, keeping at most size - 1 bytes and the
+// terminating zero; a value cut there ends with its last whole character (the system's ANSI
+// code page: UTF-8 on POSIX).
 void copyBounded(char* buffer, std::size_t size, const char* value);
 
 }  // namespace alertcast

@@ -1,6 +1,9 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "alertcast_run.h"
+#include "platform/ansi_text.h"
 #include "platform/program_arguments.h"
 #include "settings.h"
 
@@ -10,7 +13,16 @@ alertcast::Settings g_settings;
 }  // namespace
 
 int main(int argc, char** argv) {
-  // UTF-8 on every system (on Windows from the wide command line, not the ANSI argv).
+  // The arguments as the ANSI command line gives them to an ANSI program, whose bytes the
+  // trap carries: the system's ANSI code page on Windows (split from the wide command line),
+  // UTF-8 on POSIX.
   platform::ProgramArguments arguments(argc, argv);
-  return alertcast::runAlertcast(arguments.count(), arguments.vector(), g_settings, stdout);
+  std::vector<std::string> ansi;
+  for (int i = 0; i < arguments.count(); ++i) {
+    ansi.push_back(platform::toAnsiTextAsCommandLine(arguments.vector()[i]));
+  }
+  std::vector<const char*> vector;
+  for (const std::string& a : ansi) vector.push_back(a.c_str());
+  vector.push_back(nullptr);
+  return alertcast::runAlertcast(static_cast<int>(ansi.size()), vector.data(), g_settings, stdout);
 }

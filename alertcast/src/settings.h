@@ -5,8 +5,10 @@
 namespace alertcast {
 
 // The nine settings of one run. The option parser fills them once and the trap composer
-// reads them once. Copied settings live in fixed buffers; a value longer than its buffer
-// keeps its first (size - 1) characters, so a copied setting never overflows. Referenced
+// reads them once. Values are text in the system's ANSI code page (UTF-8 on POSIX), as an
+// ANSI program receives them. Copied settings live in fixed buffers; a value longer than its
+// buffer keeps at most its first (size - 1) bytes, ending with a whole character, so a copied
+// setting never overflows. Referenced
 // settings point into the process's argument vector; nullptr means the option was absent.
 struct Settings {
   static constexpr std::size_t kLongBuffer = 1024;

@@ -92,6 +92,13 @@ void PrintTo(const DeliveredCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<std::string> kNoValues(5, "");
 
+std::string repeated(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+const std::string kE = "\xC3\xA9";  // é in UTF-8, the locale's encoding: two bytes
+
 // One case a line: the table stays as written.
 // clang-format off
 const DeliveredCase kDelivered[] = {
@@ -116,6 +123,8 @@ const DeliveredCase kDelivered[] = {
     {"OverLongCopiedValues", Form::Colon,
      {"-h", std::string(1500, 'h'), "-n", std::string(700, 'n')}, "vidava", kLocalHost, "2",
      {std::string(1023, 'h'), "", std::string(511, 'n'), "", ""}},
+    {"OverLongValuesAreCutBetweenCharacters", Form::Colon, {"-h", repeated(kE, 600), "-n", repeated(kE, 300)},
+     "vidava", kLocalHost, "2", {repeated(kE, 511), "", repeated(kE, 255), "", ""}},
 };
 // clang-format on
 

@@ -197,12 +197,22 @@ TrapReceiver::~TrapReceiver() {
 }
 
 std::vector<ReceivedTrap> TrapReceiver::loggedTraps() const {
-  std::vector<ReceivedTrap> traps;
+  // snmptrapd writes a Hex-STRING 16 octets a line; the lines after the first
+  // continue the trap's line (each piece ends in a blank).
+  std::vector<std::string> logged;
   std::istringstream lines(readFile(folder_ + "/trapd.log"));
   std::string line;
   while (std::getline(lines, line)) {
+    if (line.rfind("TRAP|", 0) == 0 || logged.empty()) {
+      logged.push_back(line);
+    } else {
+      logged.back() += line;
+    }
+  }
+  std::vector<ReceivedTrap> traps;
+  for (const std::string& text : logged) {
     ReceivedTrap trap;
-    if (parseTrapLine(line, trap)) traps.push_back(trap);
+    if (parseTrapLine(text, trap)) traps.push_back(trap);
   }
   return traps;
 }

@@ -62,7 +62,8 @@ if [ -z "$port" ]; then
   exit 1
 fi
 
-traps() { grep -a "^TRAP|" "$log"; }
+# One line a trap: snmptrapd writes a Hex-STRING 16 octets a line, each piece ending in a blank.
+traps() { awk '/^TRAP\|/ { if (t != "") print t; t = $0; next } t != "" { t = t $0 } END { if (t != "") print t }' "$log"; }
 wait_for_traps() {  # wait_for_traps COUNT: up to ten seconds, so a lost trap fails rather than hangs
   for _ in $(seq 200); do
     [ "$(traps | wc -l)" -ge "$1" ] && return 0
@@ -131,18 +132,19 @@ wait_for_traps $sent || fail "the worked example's trap did not arrive"
 check_trap "$(traps | sed -n ${sent}p)" vidava 192.0.2.20 6 "$before" "$after" \
   'STRING: "hostA"' 'STRING: "disk12"' 'STRING: "417"' 'STRING: "Disk failed"' 'STRING: "array7"'
 
-# A host name with a port, the local host's address as agent-addr, and a value outside
-# ASCII and the ANSI code page, which only the wide command line carries intact (UTF-8
-# on the wire; the receiver shows its bytes).
+# A host name with a port, the local host's address as agent-addr, and values outside
+# ASCII: they go out as the ANSI command line (code page 1252 in Wine) gives them to an
+# ANSI program, a character the code page lacks as '?'; 300 x "é" is 300 bytes there, well
+# inside the event number's 511 (the receiver shows the bytes).
 before=$(ticks)
-LC_ALL=C.UTF-8 run "localhost:$port" -t ERROR -e $'D\xc3\xa9faut \xe2\x9c\x93'
+LC_ALL=C.UTF-8 run "localhost:$port" -t ERROR -e $'D\xc3\xa9faut \xe2\x9c\x93' -n "$(printf '\xc3\xa9%.0s' $(seq 300))"
 after=$(ticks)
 expect_eq "host name output" "$out" "$success"
 expect_eq "host name status" "$status" "0"
 sent=$((sent + 1))
 wait_for_traps $sent || fail "the host name's trap did not arrive"
 check_trap "$(traps | sed -n ${sent}p)" vidava "$local_address" 5 "$before" "$after" \
-  '""' '""' '""' 'Hex-STRING: 44 C3 A9 66 61 75 74 20 E2 9C 93 ' '""'
+  '""' '""' "Hex-STRING: $(printf 'E9 %.0s' $(seq 300))" 'Hex-STRING: 44 E9 66 61 75 74 20 3F ' '""'
 
 # ---- Outcomes that send nothing ---------------------------------------------------------
 run

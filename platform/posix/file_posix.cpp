@@ -28,6 +28,7 @@ int accessFlags(FileAccess access) {
 // Takes the lock that stands for the share mode; a lock held elsewhere is a
 // sharing violation at once, never a wait.
 Win32Error lockForShare(int fd, FileShare share) {
+  if (share == FileShare::readWriteUnlocked) return kErrorSuccess;
   int op = (share == FileShare::none ? LOCK_EX : LOCK_SH) | LOCK_NB;
   while (::flock(fd, op) != 0) {
     if (errno == EINTR) continue;
@@ -78,13 +79,13 @@ Win32Error removeForReplace(const std::string& path) {
 }  // namespace
 
 Win32Error File::open(const std::string& path, FileAccess access, FileShare share,
-                      FileDisposition disposition, FileLinks links) {
+                      FileDisposition disposition, FileLinks links, NewFileWriters writers) {
   close();
   if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
   if (path.empty()) return reportError(kErrorPathNotFound);
   // openRetrying opens without waiting and then restores blocking reads and writes.
   const int base = accessFlags(access) | (links == FileLinks::noFollow ? O_NOFOLLOW : 0);
-  const mode_t mode = 0666;  // narrowed by the umask
+  const mode_t mode = writers == NewFileWriters::ownerOnly ? 0644 : 0666;  // narrowed by the umask
   int fd = -1;
   switch (disposition) {
     case FileDisposition::createNew:

@@ -62,7 +62,9 @@ bool isFolder(const std::string& path) {
 
 Win32Error makeFolder(const std::string& path, bool& made) {
   made = false;
-  if (::mkdir(path.c_str(), 0777) == 0) {
+  // Anyone may read a key, only its owner may add, replace or remove its values
+  // and subkeys, whatever the umask.
+  if (::mkdir(path.c_str(), 0755) == 0) {
     made = true;
     return kErrorSuccess;
   }
@@ -98,13 +100,20 @@ Win32Error writeAll(int fd, const char* p, std::size_t size) {
   return kErrorSuccess;
 }
 
-// Reads the whole value file. A missing file is a missing value.
+// Reads the whole value file. A missing file is a missing value. The file is
+// opened without waiting, and anything but an ordinary file (a FIFO, a device
+// such as /dev/zero) is an unreadable value, never waited on or read.
 Win32Error readValueFile(const std::string& path, std::uint32_t& type, std::string& data) {
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno == ENOENT ? kErrorFileNotFound : errorFromErrno(errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return kErrorInvalidData;
+  }
   std::string bytes;
   char buf[4096];
   while (true) {

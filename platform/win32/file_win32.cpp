@@ -30,7 +30,8 @@ DWORD shareMode(FileShare share) {
   switch (share) {
     case FileShare::none: return 0;
     case FileShare::read: return FILE_SHARE_READ;
-    case FileShare::readWrite: return FILE_SHARE_READ | FILE_SHARE_WRITE;
+    case FileShare::readWrite:
+    case FileShare::readWriteUnlocked: return FILE_SHARE_READ | FILE_SHARE_WRITE;
   }
   return 0;
 }
@@ -79,7 +80,7 @@ constexpr std::size_t kLargestPiece = 1u << 30;  // one ReadFile or WriteFile mo
 }  // namespace
 
 Win32Error File::open(const std::string& path, FileAccess access, FileShare share,
-                      FileDisposition disposition, FileLinks links) {
+                      FileDisposition disposition, FileLinks links, NewFileWriters /*writers*/) {
   close();
   if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
   if (path.empty()) return reportError(kErrorPathNotFound);

@@ -6,6 +6,7 @@
 
 #include "dialogs/roster_seed_app.h"
 #include "platform/program_arguments.h"
+#include "ui/string_resources_win32.h"
 #include "ui/win32_host.h"
 
 CRosterSeedApp theApp;
@@ -32,6 +33,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   for (std::string& a : arguments) argv.push_back(&a[0]);
   argv.push_back(nullptr);
 
+  // Texts come from the program's string resources as they are needed, not from the compiled table.
+  AfxSetStringLoader(AfxLoadResourceString);
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
   try {

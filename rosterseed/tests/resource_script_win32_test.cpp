@@ -141,7 +141,7 @@ TEST_F(ResourceScriptTest, StringTableHoldsTheProgramsTextsByteForByte) {
     EXPECT_EQ(NarrowText(std::wstring(text, static_cast<std::size_t>(length))), *expected) << "string " << id;
     ++matched;
   }
-  EXPECT_EQ(matched, 14) << "the strings 102 to 114 and 116";
+  EXPECT_EQ(matched, 16) << "the strings 102 to 114 and 116 to 118";
 }
 
 struct DialogCase {

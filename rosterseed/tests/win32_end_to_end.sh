@@ -2,7 +2,8 @@
 # RosterSeed.exe under Wine on a virtual X display of its own, driven by keystrokes
 # as a user would: three users through the entry dialog and the first removed, the
 # file written in create mode, then one more user appended in existing mode, then one appended to a file
-# chosen in the file-open dialog; the files' bytes and ConfigPath (read back with
+# chosen in the file-open dialog, then one with letters of the ANSI code page while one it
+# cannot hold is refused; the files' bytes and ConfigPath (read back with
 # `reg query` in the same prefix) checked after each run.
 # The help key, Esc and Alt+F4 must leave the main dialog open.
 #   win32_end_to_end.sh RosterSeed.exe WORK_FOLDER
@@ -10,7 +11,7 @@
 set -euo pipefail
 exe=$1
 work=$2
-for tool in Xvfb xdotool wine wineserver winepath; do
+for tool in Xvfb xdotool setxkbmap wine wineserver winepath; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
 
@@ -150,7 +151,48 @@ expect_file "$other" 'poll 60\r\nuser ops@hostD\r\n' "a file chosen with Browse"
 expect_file "$config" "${block}user ops@hostA\r\nuser admin@hostB\r\nuser root@hostC\r\n" "writing another file"
 expect_config_path "$other_windows" "a file chosen with Browse"
 
-echo "PASS: two users created, one appended, one appended to a file chosen with Browse"
+# 4. The ANSI code page (1252 in Wine): "Jörg@büro" goes out as its ANSI bytes; a name
+# the code page cannot hold is refused with a box and the entry dialog stays. In create
+# mode (ConfigPath removed, the parameter names no file) Tab reaches the radio pair once,
+# at the checked button: seven Tabs from "&Add" reach "&Help".
+ansi="$work/files/ansi.cfg"
+ansi_windows=$(winepath -w "$ansi" 2>/dev/null)
+wine reg delete 'HKLM\SOFTWARE\Veltrix\Agent\1.0' /v ConfigPath /f >/dev/null 2>&1 ||
+  fail "ConfigPath could not be removed"
+# A keyboard with ö, ü and Ł (German: Ł on AltGr), set before the program reads it, so
+# xdotool types them without changing the keyboard while Wine reads it; a UTF-8 locale, so
+# Wine takes letters beyond ASCII from the display.
+setxkbmap -layout de || fail "setxkbmap could not set a German keyboard"
+LC_ALL=C.UTF-8 start "$ansi_windows"
+add_user "Jörg" "büro"
+xdotool key alt+a
+wait_window "$entry"
+xdotool type --delay 40 "Łukasz"
+xdotool key Tab
+xdotool type --delay 40 "hostA"
+xdotool key alt+o
+wait_window "$box" # the refusal
+xdotool key Return
+wait_no_window "$box"
+[ -n "$(windows_named "$entry")" ] || fail "the entry dialog closed on a name the code page cannot hold"
+wait_window "$entry"
+xdotool key Escape
+wait_no_window "$entry"
+for _ in $(seq 7); do xdotool key Tab; done
+xdotool key space
+wait_window "$box" # help: the seventh Tab reached "&Help"
+xdotool key Return
+wait_no_window "$box"
+xdotool key shift+Tab shift+Tab shift+Tab # the list, the checked radio button, "OK"
+xdotool key space
+wait_window "$box"
+xdotool key Return
+finish
+setxkbmap -layout us
+expect_file "$ansi" "${block}user J\xf6rg@b\xfcro\r\n" "names in the ANSI code page"
+expect_config_path "$ansi_windows" "names in the ANSI code page"
+
+echo "PASS: two users created, one appended, one appended to a file chosen with Browse, one in the ANSI code page"
 cleanup
 trap - EXIT
 rm -rf "$WINEPREFIX"  # about 600 MB; a failed run keeps it to look into

@@ -19,10 +19,12 @@ int runInstaller(const std::string& commandLine) {
   }
   const Invocation invocation = parseCommandLine(commandLine);
 
-  // Only opened, never read: the file stays open until the end of the run.
+  // Only opened, never read: the file stays open until the end of the run. No
+  // sharing restriction, and on POSIX no lock, so a lock that anyone who may
+  // read the program takes cannot stop the install.
   File binary;
-  if (binary.open(invocation.path, FileAccess::read, FileShare::readWrite, FileDisposition::openExisting) !=
-      kErrorSuccess) {
+  if (binary.open(invocation.path, FileAccess::read, FileShare::readWriteUnlocked,
+                  FileDisposition::openExisting) != kErrorSuccess) {
     messageBox(kNotFoundMessage, kCaption, kErrorFlags);
     return 1;
   }

@@ -1,6 +1,8 @@
 // Runs the built program against a temporary unit folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "suite_test/files.h"
+#include "suite_test/ordinary_user.h"
 #include "suite_test/process.h"
 
 namespace {
@@ -311,6 +314,69 @@ TEST_F(InstallerProgramTest, StrandedTemporariesOfTheUnitAreRemoved) {
   const Outcome outcome = runInstaller({"{bin}/agent.exe"}, units_);
   EXPECT_EQ(outcome.exitStatus, 1);
   EXPECT_EQ(folderEntries(units_), (std::set<std::string>{kUnit, kWants, alive, otherUnit, notOurs}));
+}
+
+// An exclusive lock that another user holds on `path` while this object
+// lives: flock(1) run through `wrapper` takes it, says so, and keeps it until
+// its standard input is closed.
+class LockHeldElsewhere {
+ public:
+  LockHeldElsewhere(const std::vector<std::string>& wrapper, const fs::path& path) {
+    std::vector<std::string> argv = wrapper;
+    argv.insert(argv.end(), {"flock", "-x", "-n", path.string(), "-c", "echo locked; read line"});
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0) return;
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+      ::close(in[0]);
+      ::close(in[1]);
+      return;
+    }
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(&a[0]);
+    args.push_back(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      ::execvp(args[0], args.data());
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    toHolder_ = in[1];
+    char said[7] = {};
+    held_ = pid_ > 0 && ::read(out[0], said, sizeof said) == static_cast<ssize_t>(sizeof said) &&
+            std::string(said, sizeof said) == "locked\n";
+    ::close(out[0]);
+  }
+  ~LockHeldElsewhere() {
+    if (toHolder_ >= 0) ::close(toHolder_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  LockHeldElsewhere(const LockHeldElsewhere&) = delete;
+  LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
+
+  bool held() const { return held_; }
+
+ private:
+  pid_t pid_ = -1;
+  int toHolder_ = -1;
+  bool held_ = false;
+};
+
+// The check opens the program without asking for a lock, so an ordinary user
+// who may read the agent and locks it cannot stop root's install.
+TEST_F(InstallerProgramTest, AnotherUsersLockOnTheProgramDoesNotStopTheInstall) {
+  std::string whyNot;
+  const std::vector<std::string> asNobody = suite_test::ordinaryUserWrapper(whyNot);
+  if (asNobody.empty()) GTEST_SKIP() << whyNot;
+  LockHeldElsewhere lock(asNobody, bin_ / "agent.exe");
+  ASSERT_TRUE(lock.held()) << "the other user could not lock the program";
+
+  const Outcome outcome = runInstaller({"{bin}/agent.exe"}, units_);
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(outcome.standardError, kSuccessBox);
+  EXPECT_EQ(folderEntries(units_), (std::set<std::string>{kUnit, kWants}));
 }
 
 }  // namespace

@@ -20,8 +20,11 @@ namespace platform {
 
 enum class FileAccess { read, write, readWrite };
 
-// Who else may open the file while this handle is open.
-enum class FileShare { none, read, readWrite };
+// Who else may open the file while this handle is open. readWriteUnlocked
+// shares as readWrite does where the system enforces sharing (Windows); where
+// sharing is an advisory lock that anyone who may read the file can take
+// (POSIX), it takes no lock, so no other holder's lock can refuse the open.
+enum class FileShare { none, read, readWrite, readWriteUnlocked };
 
 enum class FileDisposition {
   createNew,         // fails with kErrorFileExists (80) when the name exists
@@ -33,6 +36,13 @@ enum class FileDisposition {
 };
 
 enum class SeekOrigin { begin, current, end };
+
+// Who may write a file that open creates. On POSIX these are the new file's
+// mode bits before the umask narrows them further: 0666 for anyoneTheUmaskAllows,
+// 0644 for ownerOnly, so no umask lets others change the file. On Windows the
+// new file takes the access its folder passes on, either way. An existing file
+// keeps its mode.
+enum class NewFileWriters { anyoneTheUmaskAllows, ownerOnly };
 
 // Whether a symbolic link at the last component of a path is followed when an
 // existing file is opened. With noFollow such a link gives
@@ -68,7 +78,8 @@ class File {
   // kErrorAccessDenied and keeps its bytes. On failure `*this` stays closed.
   // Opening never waits on a FIFO or device that has no writer or data yet.
   Win32Error open(const std::string& path, FileAccess access, FileShare share, FileDisposition disposition,
-                  FileLinks links = FileLinks::follow);
+                  FileLinks links = FileLinks::follow,
+                  NewFileWriters writers = NewFileWriters::anyoneTheUmaskAllows);
 
   bool isOpen() const noexcept { return handle_ != kNoHandle; }
 

@@ -31,6 +31,10 @@ const StringResource kStrings[] = {
     STRING_ENTRY(IDS_OVERWRITE_QUESTION,
                  "You are about to overwrite an existing file.\r\nDo you wish to continue?"),
     STRING_ENTRY(IDS_FILE_DOES_NOT_EXIST, "The %s file does not exist.  "),
+    STRING_ENTRY(IDS_USER_NAME_NOT_IN_CODE_PAGE,
+                 "The user name field holds characters that the system's code page cannot hold"),
+    STRING_ENTRY(IDS_SYSTEM_NAME_NOT_IN_CODE_PAGE,
+                 "The system name field holds characters that the system's code page cannot hold"),
 };
 
 #undef STRING_ENTRY

@@ -17,18 +17,26 @@ void CRosterSeedDlg::OnOK() {
 
   CString message, line;
   message.LoadString(IDS_ENTRY_ERRORS_HEAD);
-  bool missing = false;
-  if (userName.IsEmpty()) {
-    line.LoadString(IDS_USER_NAME_EMPTY);
+  bool refused = false;
+  auto refuse = [&](UINT id) {
+    line.LoadString(id);
     message += line + "\r\n";
-    missing = true;
+    refused = true;
+  };
+  // The file is plain ANSI text: a name the code page cannot hold would reach
+  // the agent as other characters, so it is refused here.
+  std::string ansi;
+  if (userName.IsEmpty()) {
+    refuse(IDS_USER_NAME_EMPTY);
+  } else if (!AfxTextToAnsi(userName, ansi)) {
+    refuse(IDS_USER_NAME_NOT_IN_CODE_PAGE);
   }
   if (systemName.IsEmpty()) {
-    line.LoadString(IDS_SYSTEM_NAME_EMPTY);
-    message += line + "\r\n";
-    missing = true;
+    refuse(IDS_SYSTEM_NAME_EMPTY);
+  } else if (!AfxTextToAnsi(systemName, ansi)) {
+    refuse(IDS_SYSTEM_NAME_NOT_IN_CODE_PAGE);
   }
-  if (missing) {
+  if (refused) {
     AfxMessageBox(message, MB_OK | MB_ICONERROR);
     return;
   }

@@ -20,6 +20,7 @@ class CRosterSeedDlg : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
-  // Accepts only when both fields hold at least one character (blanks count).
+  // Accepts only when both fields hold at least one character (blanks count)
+  // and the system's ANSI code page can hold each of them.
   void OnOK() override;
 };

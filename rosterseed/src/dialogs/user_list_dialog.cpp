@@ -103,14 +103,23 @@ void CUserListDialog::OnRemoveUser() {
   if (selected != -1) m_userList.DeleteItem(selected);
 }
 
+// The file is plain ANSI text: every text goes out in the system's ANSI code
+// page. The entry dialog let through only names that code page holds; a text it
+// cannot hold fails the write (1113) rather than going out as other characters.
+void CUserListDialog::WriteText(CFile& file, const CString& text) {
+  std::string ansi;
+  if (!AfxTextToAnsi(text, ansi))
+    AfxThrowFileException(CFileException::genericException, 1113, file.GetFilePath());
+  file.Write(ansi.data(), static_cast<UINT>(ansi.size()));
+}
+
 void CUserListDialog::WriteUserLines(CFile& file, bool seekToEndFirst) {
   CString start;
   start.LoadString(IDS_USER_LINE_START);
   for (int i = 0; i < m_userList.GetItemCount(); ++i) {
     if (seekToEndFirst) file.SeekToEnd();
-    CString entry = m_userList.GetItemText(i, 0);
-    file.Write(start.data(), static_cast<UINT>(start.size()));
-    file.Write(entry.data(), static_cast<UINT>(entry.size()));
+    WriteText(file, start);
+    WriteText(file, m_userList.GetItemText(i, 0));
     file.Write("\r\n", 2);
   }
 }
@@ -159,7 +168,7 @@ void CUserListDialog::OnWriteConfig() {
     }
     CString block;
     block.LoadString(IDS_DEFAULT_BLOCK);
-    file.Write(block.data(), static_cast<UINT>(block.size()));
+    WriteText(file, block);
     WriteUserLines(file, false);
     file.Close();
     AfxMessageBox(IDS_CREATION_SUCCEEDED, MB_OK | MB_ICONINFORMATION);

@@ -42,6 +42,7 @@ class CUserListDialog : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
+  void WriteText(CFile& file, const CString& text);
   void WriteUserLines(CFile& file, bool seekToEndFirst);
   void StoreAndEnd(const CString& path);
 };

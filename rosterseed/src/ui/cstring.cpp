@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "platform/ansi_text.h"
+
 namespace {
 
 std::map<UINT, std::string>& table() {
@@ -9,7 +11,22 @@ std::map<UINT, std::string>& table() {
   return strings;
 }
 
+StringLoader gLoader = nullptr;
+
+bool loadText(UINT id, std::string& text) {
+  if (gLoader) return gLoader(id, text);
+  const std::string* found = AfxFindStringResource(id);
+  text = found ? *found : std::string();
+  return found != nullptr;
+}
+
 }  // namespace
+
+void AfxSetStringLoader(StringLoader loader) { gLoader = loader; }
+
+BOOL AfxTextToAnsi(const std::string& text, std::string& ansi) {
+  return platform::toAnsiTextExactly(text, ansi) ? TRUE : FALSE;
+}
 
 void AfxSetStringResources(const StringResource* entries, std::size_t count) {
   table().clear();
@@ -44,12 +61,13 @@ std::string AfxFormatText(const std::string& format, std::initializer_list<std::
 }
 
 BOOL CString::LoadString(UINT id) {
-  const std::string* text = AfxFindStringResource(id);
-  assign(text ? *text : std::string());
-  return text != nullptr;
+  std::string text;
+  const bool found = loadText(id, text);
+  assign(found ? text : std::string());
+  return found;
 }
 
 std::string CString::resource(UINT id) {
-  const std::string* text = AfxFindStringResource(id);
-  return text ? *text : std::string();
+  std::string text;
+  return loadText(id, text) ? text : std::string();
 }

@@ -34,7 +34,9 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
         (openFlags & modeNoTruncate) ? FileDisposition::openAlways : FileDisposition::createOrTruncate;
   }
 
-  platform::Win32Error e = m_file.open(m_strFileName, access, share, disposition);
+  // A new file is writable by its owner alone, whatever the umask; an existing one keeps its mode.
+  platform::Win32Error e = m_file.open(m_strFileName, access, share, disposition, platform::FileLinks::follow,
+                                       platform::NewFileWriters::ownerOnly);
   if (e != platform::kErrorSuccess) {
     if (error) {
       error->m_lOsError = static_cast<long>(e);

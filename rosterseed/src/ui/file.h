@@ -34,7 +34,8 @@ class CFile {
 
   // Opens `fileName`. modeCreate makes the file (emptying one that exists,
   // unless modeNoTruncate is given); without it the file must exist.
-  // shareExclusive and shareCompat take the file without sharing.
+  // shareExclusive and shareCompat take the file without sharing. A file made
+  // here may be read by everyone and written by its owner alone (0644 at most).
   virtual BOOL Open(const char* fileName, UINT openFlags, CFileException* error = nullptr);
   virtual ULONGLONG Seek(LONGLONG offset, UINT from);
   ULONGLONG SeekToEnd() { return Seek(0, end); }

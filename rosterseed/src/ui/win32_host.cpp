@@ -4,6 +4,8 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/dialog.h"
 
@@ -106,6 +108,34 @@ void CenterWindow(HWND window, HWND owner) {
   x = std::max(static_cast<int>(work.left), std::min(x, static_cast<int>(work.right) - width));
   y = std::max(static_cast<int>(work.top), std::min(y, static_cast<int>(work.bottom) - height));
   SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// One Tab stop for each group of radio buttons, on its checked button (the
+// first when none is checked), as the system keeps it for automatic radio
+// buttons: Tab reaches the group once, whichever mode is chosen.
+void KeepOneTabStopPerRadioGroup(CDialog& dialog, HWND window) {
+  std::vector<std::pair<HWND, bool>> group;  // the buttons, and whether each is checked
+  auto settle = [&group] {
+    bool anyChecked = false;
+    for (const auto& button : group) anyChecked = anyChecked || button.second;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+      const bool stop = anyChecked ? group[i].second : i == 0;
+      const LONG style = GetWindowLongW(group[i].first, GWL_STYLE);
+      const LONG wanted = stop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG>(WS_TABSTOP));
+      if (wanted != style) SetWindowLongW(group[i].first, GWL_STYLE, wanted);
+    }
+    group.clear();
+  };
+  for (ControlState* c : dialog.Controls()) {
+    HWND control = c->kind == ControlKind::radioButton ? GetDlgItem(window, c->id) : nullptr;
+    if (!control) {
+      settle();
+      continue;
+    }
+    if (GetWindowLongW(control, GWL_STYLE) & WS_GROUP) settle();
+    group.emplace_back(control, c->checked);
+  }
+  settle();
 }
 
 }  // namespace
@@ -256,6 +286,7 @@ void Win32Host::ShowControls(CDialog& dialog, HWND window) {
     }
     if ((IsWindowEnabled(control) != FALSE) != c->enabled) EnableWindow(control, c->enabled ? TRUE : FALSE);
   }
+  KeepOneTabStopPerRadioGroup(dialog, window);
 }
 
 bool Win32Host::MeasureClient(const ControlState& control, int& width, int& height) {
