@@ -130,8 +130,9 @@ const ReadCase kReadCases[] = {
     {"OneReadPiece", Content::text, 64 * 1024, 0, 0, 0, true, true},
     {"AtTheLimit", Content::random, kMiB, 0, 0, 0, true, true},
     {"OneOverTheLimit", Content::text, kMiB + 1, 0, 0, 0, false, true},
-    // Streamed entries whose end falls on a read boundary: the last bits of
-    // the stream may sit in the inflater once all input is handed over.
+    // Streamed entries: the inflater may take all input ahead of its output,
+    // so the end of the stream can still be inside it once the archive has
+    // nothing more to hand over.
     {"StreamedTwoMiBText", Content::text, 2 * kMiB, 0, 0, 0, false, true},
     {"StreamedTwoMiBRandom", Content::random, 2 * kMiB, 0, 0, 0, false, true},
     {"StreamedOddSize", Content::text, 3 * kMiB + 17, 0, 0, 0, false, true},
