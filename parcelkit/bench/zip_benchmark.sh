@@ -5,7 +5,7 @@
 # and libarchive's `bsdtar --format zip` (paths cut to the bare name), all over
 # the same list of files. Checks that every archive holds the same data, then
 # times them in turn and prints medians of wall and CPU time, ratios and
-# archive sizes as a Markdown table, every archive tested by `unzip -t`, the
+# archive sizes as a Markdown table, every archive tested by `unzip -t`,
 # ParcelKit's entry data against zlib -6 of the same entries (deflate_size.py), the
 # peak memory (maximum resident set) of one run of each, and the load average
 # of the machine before and after the rounds. CORPUS "text" zips a corpus of
