@@ -225,14 +225,16 @@ TEST(ZipperDeflateTest, RandomDataIsStoredInsideADeflatedEntryAndTextDeflatedAsZ
     if (&source == &text) {
       EXPECT_TRUE(compressed == zlibDeflate6(text));
     } else {
-      // A stored block (type 00) opens the stream, longer than the 16 KiB
-      // runs of literals after which the default level ends its blocks:
-      // the data went through level 0, not through a search for matches.
+      // A stored block (type 00) opens the stream, longer than the 16 Ki
+      // symbols after which the default level ends its blocks (level 0 fills
+      // blocks of at least 32 KiB): the data went through level 0, not
+      // through a search for matches. Fewer, longer blocks also make it
+      // smaller than the default level makes it.
       ASSERT_GE(compressed.size(), 5u);
       EXPECT_EQ((compressed[0] >> 1) & 3, 0);
       const unsigned length = static_cast<unsigned char>(compressed[1]) | static_cast<unsigned char>(compressed[2]) << 8;
-      EXPECT_GT(length, 16384u);
-      EXPECT_LE(compressed.size(), random.size() + 5 * (random.size() / 16384 + 1));
+      EXPECT_GE(length, 32768u);
+      EXPECT_LE(compressed.size(), random.size() + 5 * (random.size() / 32768 + 1));
     }
   }
 }
