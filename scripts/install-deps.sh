@@ -15,6 +15,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev hyperfine
   # ParcelKit
   zlib1g-dev libminizip-dev zip unzip libarchive-tools python3 strace
+  libdeflate-dev
   # alertcast
   libsnmp-dev snmptrapd snmp time
   # RosterSeed
@@ -24,6 +25,9 @@ packages=(
   # packaging
   dpkg-dev file groff-base mandoc
 )
+
+# ISA-L's inflate, for large entries: its fast code is x86-64 assembly only.
+if [ "$(dpkg --print-architecture)" = amd64 ]; then packages+=(libisal-dev); fi
 
 if $windows; then
   packages+=(g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev wine wine32:i386)

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Builds the extraction benchmark's source tree: about 2,000 small files of
 1-50 KB in nested folders and ten files of 5-20 MB, half text and half random
-binary. Deterministic (fixed seed).
+binary. Deterministic (fixed seed). With --text, every file is text (the
+same folders, counts and size ranges): a corpus that nothing should be stored in.
 
-usage: make_corpus.py FOLDER
+usage: make_corpus.py [--text] FOLDER
 """
 import os
 import random
@@ -23,7 +24,9 @@ def text_block(rng, size):
 
 
 def main():
-    root = sys.argv[1]
+    args = sys.argv[1:]
+    text_only = "--text" in args
+    root = [a for a in args if a != "--text"][0]
     rng = random.Random(20261212)
     # A pool of text to cut pieces from keeps the build fast.
     pool = text_block(rng, 4 << 20)
@@ -36,7 +39,7 @@ def main():
                 folders.append(f"mod{a}/sub{b}/leaf{c}")
     for i in range(2000):
         size = rng.randint(1 << 10, 50 << 10)
-        if i % 2:
+        if i % 2 or text_only:
             start = rng.randint(0, len(pool) - size)
             data, ext = pool[start:start + size], ".txt"
         else:
@@ -52,7 +55,7 @@ def main():
             left = size
             while left:
                 n = min(left, 1 << 20)
-                if i % 2:
+                if i % 2 or text_only:
                     start = rng.randint(0, len(pool) - n)
                     f.write(pool[start:start + n])
                 else:

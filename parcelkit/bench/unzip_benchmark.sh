@@ -5,14 +5,19 @@
 # ceiling, with 64 KiB reads as extraction makes them). The extractors run in
 # turn, round after round, so that the load of a shared machine falls on all
 # alike; prints medians of wall and CPU time and ratios as a Markdown table,
-# then the system calls each extractor makes (strace -f -c).
-# usage: parcelkit/bench/unzip_benchmark.sh [RUNS]   (default 5)
+# then the system calls each extractor makes (strace -f -c), the peak memory
+# (maximum resident set) of one run of each, and the load average of the
+# machine before and after the rounds. CORPUS "text" extracts an archive of a
+# text-only corpus instead (the same layout).
+# usage: parcelkit/bench/unzip_benchmark.sh [RUNS] [mixed|text]   (default 5 mixed)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bench=$PWD/parcelkit/bench
 runs=${1:-5}
+corpus_kind=${2:-mixed}
 build=build/release
 work=$PWD/build/bench-parcelkit
+[ "$corpus_kind" = text ] && work=$work/text
 # Benchmarks on: the release tree may have been configured without them.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUITE_BUILD_TESTS=OFF -DSUITE_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target parcelkit-tool parcelkit_inflate_ceiling >/dev/null
@@ -20,7 +25,7 @@ mkdir -p "$work"
 if [ ! -f "$work/bundle.zip" ]; then
   echo "building the corpus and its archive..." >&2
   rm -rf "$work/corpus"
-  python3 parcelkit/bench/make_corpus.py "$work/corpus"
+  python3 parcelkit/bench/make_corpus.py $([ "$corpus_kind" = text ] && echo --text) "$work/corpus"
   (cd "$work/corpus" && zip -q -r -X "$work/bundle.zip" .)
 fi
 ls -l "$work/bundle.zip" >&2
@@ -30,6 +35,7 @@ cd "$work"
 # Every extraction must give the same tree as Info-ZIP before it is timed.
 rm -rf ref out && unzip -q -o bundle.zip -d ref && "$pk" --quiet extract bundle.zip out && diff -r ref out
 rm -rf ref out
+echo "load before the rounds: $(uptime)"
 PYTHONPATH="$bench" RUNS="$runs" PK="$pk" CEILING="$ceiling" python3 - <<'PY'
 import os, shutil, statistics
 from interleaved_rounds import interleaved_rounds
@@ -50,6 +56,21 @@ for k in commands:
     print(f"| {k} | {mw[k]:.3f} | {min(wall[k]):.3f} | {mw[k]/mw['unzip']:.2f} | {mw[k]/mw['bsdtar']:.2f} "
           f"| {mc[k]:.3f} | {mc[k]/mc['unzip']:.2f} | {mc[k]/mc['bsdtar']:.2f} |")
 PY
+echo "load after the rounds: $(uptime)"
+# Peak memory of one run of each.
+echo
+echo "| peak memory | MB |"
+echo "|---|---|"
+for name in parcelkit unzip bsdtar; do
+  rm -rf out && mkdir out
+  case $name in
+    parcelkit) /usr/bin/time -f %M -o peak.txt "$pk" --quiet extract bundle.zip out ;;
+    unzip) /usr/bin/time -f %M -o peak.txt unzip -q -o bundle.zip -d out ;;
+    bsdtar) /usr/bin/time -f %M -o peak.txt bsdtar -xf bundle.zip -C out ;;
+  esac
+  echo "| $name | $(awk '{printf "%.1f", $1 / 1024}' peak.txt) |"
+done
+rm -f peak.txt
 # System calls, counted once per extractor.
 echo
 echo "| system calls | total | per file: openat | newfstatat | flock | close | write | read | lseek |"

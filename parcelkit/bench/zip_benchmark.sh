@@ -5,21 +5,27 @@
 # and libarchive's `bsdtar --format zip` (paths cut to the bare name), all over
 # the same list of files. Checks that every archive holds the same data, then
 # times them in turn and prints medians of wall and CPU time, ratios and
-# archive sizes as a Markdown table.
-# usage: parcelkit/bench/zip_benchmark.sh [RUNS]   (default 5)
+# archive sizes as a Markdown table, every archive tested by `unzip -t`,
+# ParcelKit's entry data against zlib -6 of the same entries (deflate_size.py), the
+# peak memory (maximum resident set) of one run of each, and the load average
+# of the machine before and after the rounds. CORPUS "text" zips a corpus of
+# text only instead (the same layout; nothing in it should be stored).
+# usage: parcelkit/bench/zip_benchmark.sh [RUNS] [mixed|text]   (default 5 mixed)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bench=$PWD/parcelkit/bench
 runs=${1:-5}
+corpus_kind=${2:-mixed}
 build=build/release
 work=$PWD/build/bench-parcelkit
+[ "$corpus_kind" = text ] && work=$work/text
 # Benchmarks on: the release tree may have been configured without them.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUITE_BUILD_TESTS=OFF -DSUITE_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target parcelkit_zip_files >/dev/null
 mkdir -p "$work"
 if [ ! -d "$work/corpus" ]; then
   echo "building the corpus..." >&2
-  python3 parcelkit/bench/make_corpus.py "$work/corpus"
+  python3 parcelkit/bench/make_corpus.py $([ "$corpus_kind" = text ] && echo --text) "$work/corpus"
 fi
 pk=$PWD/$build/parcelkit/parcelkit_zip_files
 cd "$work"
@@ -40,13 +46,28 @@ for other in sys.argv[2:]:
     assert content(other) == first, other
 print(f"{len(first)} entries agree", file=sys.stderr)
 PY
+for z in zip-out/*.zip; do unzip -tq "$z" >/dev/null || { echo "unzip -t failed on $z" >&2; exit 1; }; done
+echo "every archive passes unzip -t" >&2
+# ParcelKit's entry data against zlib -6 of the same entries (nothing stored).
+echo "parcelkit: $(python3 "$bench/deflate_size.py" zip-out/parcelkit.zip)"
 sizes=$(stat -c '%n %s' zip-out/*.zip)
+# Peak memory of one run of each.
+peaks=$(cd corpus && for name in parcelkit zip bsdtar; do
+  rm -f ../zip-out/peak.zip
+  case $name in
+    parcelkit) /usr/bin/time -f "$name %M" -o ../zip-out/t "$pk" ../zip-out/peak.zip ../zip-files.lst ;;
+    zip) /usr/bin/time -f "$name %M" -o ../zip-out/t zip -q -6 -j ../zip-out/peak.zip -@ < ../zip-files.lst ;;
+    bsdtar) /usr/bin/time -f "$name %M" -o ../zip-out/t bsdtar --format zip -s '|.*/||' -cf ../zip-out/peak.zip -T ../zip-files.lst ;;
+  esac
+  cat ../zip-out/t
+done)
 rm -rf zip-out
+echo "load before the rounds: $(uptime)"
 # The three run in turn, round after round, so that the load of a shared
 # machine falls on all of them alike; wall and CPU (user + system) time of
 # each run are kept, and the medians reported.
 cd corpus
-PYTHONPATH="$bench" RUNS="$runs" PK="$pk" SIZES="$sizes" python3 - <<'PY'
+PYTHONPATH="$bench" RUNS="$runs" PK="$pk" SIZES="$sizes" PEAKS="$peaks" python3 - <<'PY'
 import os, statistics
 from interleaved_rounds import interleaved_rounds
 commands = {
@@ -59,9 +80,12 @@ os.remove("../zip-bench.zip")
 mw = {k: statistics.median(v) for k, v in wall.items()}
 mc = {k: statistics.median(v) for k, v in cpu.items()}
 size = {os.path.basename(n)[:-4]: int(s) for n, s in (l.split() for l in os.environ["SIZES"].splitlines())}
-print("| zipping | wall median (s) | vs zip | vs bsdtar | CPU median (s) | vs zip | vs bsdtar | archive (MB) |")
-print("|---|---|---|---|---|---|---|---|")
+peak = {n: int(kb) for n, kb in (l.split() for l in os.environ["PEAKS"].splitlines())}
+print("| zipping | wall median (s) | vs zip | vs bsdtar | CPU median (s) | vs zip | vs bsdtar | archive (bytes) | vs bsdtar (zlib -6) | peak memory (MB) |")
+print("|---|---|---|---|---|---|---|---|---|---|")
 for k in commands:
     print(f"| {k} | {mw[k]:.3f} | {mw[k]/mw['zip']:.2f} | {mw[k]/mw['bsdtar']:.2f} "
-          f"| {mc[k]:.3f} | {mc[k]/mc['zip']:.2f} | {mc[k]/mc['bsdtar']:.2f} | {size[k]/1e6:.1f} |")
+          f"| {mc[k]:.3f} | {mc[k]/mc['zip']:.2f} | {mc[k]/mc['bsdtar']:.2f} | {size[k]:,} "
+          f"| {size[k]/size['bsdtar']:.5f} | {peak[k]/1024:.1f} |")
 PY
+echo "load after the rounds: $(uptime)"

@@ -1,62 +1,124 @@
 #include "RawEntryReader.h"
 
+#include <libdeflate.h>
+
 #include <algorithm>
+#include <new>
 
 namespace parcelkit {
 
-RawEntryReader::RawEntryReader(platform::File& archive, std::uint64_t dataStart, std::uint64_t compressedSize,
-                               int method)
-    : archive_(archive),
-      next_(dataStart),
-      remaining_(compressedSize),
-      method_(method),
-      input_(new unsigned char[kInputSize]) {
-  crc_ = static_cast<std::uint32_t>(::crc32(0L, Z_NULL, 0));
-  // Raw deflate data, without a zlib header.
-  if (method_ == Z_DEFLATED) ready_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;
+namespace {
+
+constexpr int kDeflated = 8;
+
+// Reads exactly `size` bytes at `offset`; false when the file holds fewer.
+bool readFully(platform::File& file, std::uint64_t offset, unsigned char* out, std::size_t size) {
+  while (size > 0) {
+    std::size_t got = 0;
+    if (file.readAt(offset, out, size, got) != platform::kErrorSuccess || got == 0) return false;
+    offset += got;
+    out += got;
+    size -= got;
+  }
+  return true;
 }
 
-RawEntryReader::~RawEntryReader() {
-  if (ready_) inflateEnd(&stream_);
+// The most that deflate data of `uncompressed` bytes takes when written by an
+// ordinary compressor: fixed-code literals cost 9 bits, stored blocks 5 bytes
+// per 64 KiB. Data declared larger is streamed rather than read whole.
+std::uint64_t compressedBound(std::uint64_t uncompressed) { return uncompressed + uncompressed / 8 + 4096; }
+
+struct DecompressorFree {
+  void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+}  // namespace
+
+RawEntryReader::RawEntryReader(platform::File& archive, std::uint64_t dataStart, std::uint64_t compressedSize,
+                               int method, std::uint64_t uncompressedSize)
+    : archive_(archive), next_(dataStart), remaining_(compressedSize), method_(method) {
+  if (method_ == kDeflated && uncompressedSize <= kWholeLimit &&
+      compressedSize <= compressedBound(uncompressedSize)) {
+    wholeSize_ = static_cast<std::size_t>(uncompressedSize);
+    inflateWhole();
+  }
+}
+
+RawEntryReader::~RawEntryReader() = default;
+
+// Reads the compressed data and inflates it into a buffer of the declared
+// size. Anything short of a clean fit (data that inflates to more, damage,
+// memory) leaves the reader as it was, to stream the entry from its start:
+// the stream then reports exactly where the data goes wrong.
+bool RawEntryReader::inflateWhole() {
+  const std::size_t compressed = static_cast<std::size_t>(remaining_);
+  std::unique_ptr<unsigned char[]> input(new (std::nothrow) unsigned char[compressed + 1]);
+  std::unique_ptr<unsigned char[]> output(new (std::nothrow) unsigned char[wholeSize_ + 1]);
+  std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(libdeflate_alloc_decompressor());
+  if (!input || !output || !decompressor || !readFully(archive_, next_, input.get(), compressed)) return false;
+  std::size_t produced = 0;
+  if (libdeflate_deflate_decompress(decompressor.get(), input.get(), compressed, output.get(), wholeSize_,
+                                    &produced) != LIBDEFLATE_SUCCESS) {
+    return false;
+  }
+  wholeSize_ = produced;
+  whole_ = std::move(output);
+  crc_ = libdeflate_crc32(0, whole_.get(), wholeSize_);
+  return true;
 }
 
 int RawEntryReader::read(char* out, unsigned size) {
-  if (method_ == 0) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, remaining_));
-    if (want == 0) return 0;
-    std::size_t got = 0;
-    if (archive_.readAt(next_, out, want, got) != platform::kErrorSuccess || got == 0) return -1;
-    next_ += got;
-    remaining_ -= got;
-    crc_ = static_cast<std::uint32_t>(
-        ::crc32(crc_, reinterpret_cast<const Bytef*>(out), static_cast<uInt>(got)));
-    return static_cast<int>(got);
+  if (whole_) {
+    const std::size_t n = std::min<std::size_t>(size, wholeSize_ - wholeGiven_);
+    std::copy_n(whole_.get() + wholeGiven_, n, out);
+    wholeGiven_ += n;
+    return static_cast<int>(n);
   }
-  if (!ready_) return -1;
+  return method_ == kDeflated ? readStreamed(out, size) : readStored(out, size);
+}
+
+int RawEntryReader::readStored(char* out, unsigned size) {
+  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, remaining_));
+  if (want == 0) return 0;
+  std::size_t got = 0;
+  if (archive_.readAt(next_, out, want, got) != platform::kErrorSuccess || got == 0) return -1;
+  next_ += got;
+  remaining_ -= got;
+  crc_ = libdeflate_crc32(crc_, out, got);
+  return static_cast<int>(got);
+}
+
+int RawEntryReader::readStreamed(char* out, unsigned size) {
+  if (!inflater_) {
+    inflater_.reset(new (std::nothrow) StreamInflater);
+    input_.reset(new (std::nothrow) unsigned char[kInputSize]);
+  }
+  if (!inflater_ || !inflater_->ready() || !input_) return -1;
   if (ended_) return 0;
-  stream_.next_out = reinterpret_cast<Bytef*>(out);
-  stream_.avail_out = size;
-  while (stream_.avail_out > 0 && !ended_) {
-    if (stream_.avail_in == 0) {
-      if (remaining_ == 0) return -1;  // the data ends before the deflate stream does
+  unsigned char* const start = reinterpret_cast<unsigned char*>(out);
+  std::size_t filled = 0;
+  while (filled < size && !ended_) {
+    const bool inputLeft = remaining_ > 0;
+    if (inflater_->needsInput() && inputLeft) {
       const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kInputSize, remaining_));
       std::size_t got = 0;
       if (archive_.readAt(next_, input_.get(), want, got) != platform::kErrorSuccess || got == 0) return -1;
       next_ += got;
       remaining_ -= got;
-      stream_.next_in = input_.get();
-      stream_.avail_in = static_cast<uInt>(got);
+      inflater_->feed(input_.get(), got);
     }
-    const int result = inflate(&stream_, Z_NO_FLUSH);
-    if (result == Z_STREAM_END) {
-      ended_ = true;
-    } else if (result != Z_OK && result != Z_BUF_ERROR) {
-      return -1;
-    }
+    std::size_t produced = 0;
+    const StreamInflater::Status status = inflater_->inflate(start + filled, size - filled, produced);
+    filled += produced;
+    if (status == StreamInflater::Status::damaged) return -1;
+    if (status == StreamInflater::Status::end) ended_ = true;
+    // With all input handed over, the inflater may still hold bits and
+    // output of its own; only a call that gives nothing more means the data
+    // ends before the deflate stream does.
+    if (!ended_ && produced == 0 && !inputLeft && inflater_->needsInput()) return -1;
   }
-  const unsigned produced = size - stream_.avail_out;
-  crc_ = static_cast<std::uint32_t>(::crc32(crc_, reinterpret_cast<const Bytef*>(out), produced));
-  return static_cast<int>(produced);
+  crc_ = libdeflate_crc32(crc_, start, filled);
+  return static_cast<int>(filled);
 }
 
 }  // namespace parcelkit

@@ -1,43 +1,66 @@
-// Reads an entry's data straight from the archive file and inflates it, for
-// entries whose sizes the zip library cannot hold (zip64, see Zip64Sizes.h):
-// it would stop at 4 GiB. The CRC is computed on the way.
+// Reads an entry's data straight from the archive file and inflates it: the
+// zip library would copy every byte once more, and stop at 4 GiB (zip64, see
+// Zip64Sizes.h). The CRC is computed on the way.
+//
+// A deflated entry of at most kWholeLimit bytes is inflated in one call into a
+// buffer of the size its directory record declares (libdeflate, the fastest
+// inflate for data held whole); larger entries, and small ones whose data does
+// not fit the declared size, stream through StreamInflater with bounded memory.
 #pragma once
-
-#include <zlib.h>
 
 #include <cstdint>
 #include <memory>
 
+#include "StreamInflater.h"
 #include "platform/file.h"
 
 namespace parcelkit {
 
 class RawEntryReader {
  public:
+  // Entries up to this size (as declared) are inflated whole.
+  static constexpr std::uint64_t kWholeLimit = 1024 * 1024;
+
   // `dataStart` and `compressedSize` locate the entry's data; `method` is 0
-  // (stored) or 8 (deflated).
-  RawEntryReader(platform::File& archive, std::uint64_t dataStart, std::uint64_t compressedSize, int method);
+  // (stored) or 8 (deflated); `uncompressedSize` is what the directory
+  // declares. Nothing is trusted: the caller still checks the length and CRC.
+  RawEntryReader(platform::File& archive, std::uint64_t dataStart, std::uint64_t compressedSize, int method,
+                 std::uint64_t uncompressedSize);
   ~RawEntryReader();
   RawEntryReader(const RawEntryReader&) = delete;
   RawEntryReader& operator=(const RawEntryReader&) = delete;
 
   // Up to `size` bytes of the entry: the count, 0 at its end, negative for
-  // damaged or missing data.
+  // damaged or missing data. Never more bytes than the data holds: a whole
+  // entry that inflates beyond its declared size is streamed instead, so the
+  // caller sees the surplus.
   int read(char* out, unsigned size);
   std::uint32_t crc() const { return crc_; }
+  // Whether the entry was inflated whole (for tests).
+  bool inflatedWhole() const { return whole_ != nullptr; }
 
  private:
   static constexpr unsigned kInputSize = 64 * 1024;
+
+  bool inflateWhole();
+  int readStored(char* out, unsigned size);
+  int readStreamed(char* out, unsigned size);
 
   platform::File& archive_;
   std::uint64_t next_;       // archive offset of the next compressed byte
   std::uint64_t remaining_;  // compressed bytes not read yet
   int method_;
-  z_stream stream_{};
-  bool ready_ = false;
-  bool ended_ = false;
-  std::unique_ptr<unsigned char[]> input_;
   std::uint32_t crc_ = 0;
+
+  // The whole entry, inflated, and how much of it was handed out.
+  std::unique_ptr<unsigned char[]> whole_;
+  std::size_t wholeSize_ = 0;
+  std::size_t wholeGiven_ = 0;
+
+  // Streaming, made at the first streamed read.
+  std::unique_ptr<StreamInflater> inflater_;
+  std::unique_ptr<unsigned char[]> input_;
+  bool ended_ = false;
 };
 
 }  // namespace parcelkit

@@ -452,7 +452,7 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const char* entryName,
     return false;
   }
   parcelkit::RawEntryReader reader(_state->archive->stream->file(), unzGetCurrentFileZStreamPos64(zip),
-                                   entry.compressed_size, method);
+                                   entry.compressed_size, method, entry.uncompressed_size);
   // The data goes to a new file under a temporary name; it takes the entry's
   // name only when it is complete and intact, so a failure keeps the old file.
   platform::File out;

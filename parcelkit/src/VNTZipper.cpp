@@ -14,6 +14,7 @@
 
 #include "ArchiveStream.h"
 #include "CallerText.h"
+#include "EntryDeflater.h"
 #include "EntryPath.h"
 #include "Zip64End.h"
 #include "platform/file.h"
@@ -272,8 +273,11 @@ bool VNTZipper::addFileToZip(VNTString path) {
   const zip_fileinfo info = entryInfoOf(source);
   const bool utf8 = isUtf8BeyondAscii(name);
   zipFile zip = _state->archive->zip;
+  // The entry is opened raw: its deflate data is made here (EntryDeflater),
+  // where pieces that do not compress are only stored, and handed to the
+  // library as it is.
   if (zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                              Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                              Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
                               nullptr, 0, utf8 ? kMadeOnNtfs : 0, utf8 ? kUtf8NameFlag : 0,
                               size >= kZip64From ? 1 : 0) != ZIP_OK) {
     source.close();
@@ -281,6 +285,11 @@ bool VNTZipper::addFileToZip(VNTString path) {
     return false;
   }
   char* block = _state->archive->block.get();
+  parcelkit::EntryDeflater deflater(
+      [](void* context, const unsigned char* data, std::size_t size) {
+        return zipWriteInFileInZip(static_cast<zipFile>(context), data, static_cast<unsigned>(size)) == ZIP_OK;
+      },
+      zip);
   bool ok = true;
   for (;;) {
     std::size_t got = 0;
@@ -289,15 +298,18 @@ bool VNTZipper::addFileToZip(VNTString path) {
       break;
     }
     if (got == 0) break;
-    if (zipWriteInFileInZip(zip, block, static_cast<unsigned>(got)) != ZIP_OK) {
+    if (!deflater.write(reinterpret_cast<const unsigned char*>(block), got)) {
       ok = false;
       break;
     }
   }
   source.close();
+  // The deflate stream is ended even after a failure, so that the entry the
+  // directory lists is readable as far as it goes.
+  if (!deflater.finish()) ok = false;
   // Closing the entry writes its sizes and CRC; it fails, for one, when the
   // data outgrew what the entry's fields can hold.
-  if (zipCloseFileInZip(zip) == ZIP_OK) {
+  if (zipCloseFileInZipRaw64(zip, deflater.size(), deflater.crc()) == ZIP_OK) {
     ++_state->archive->entries;  // in the directory now
   } else {
     ok = false;

@@ -3,7 +3,8 @@
 # installs them under one prefix, reused by later runs:
 #   GoogleTest from the googletest package's /usr/src/googletest,
 #   minizip from contrib/minizip of zlib's Debian source package,
-#   Net-SNMP's library (UDP only, no OpenSSL, no MIB loading) from net-snmp's source package.
+#   Net-SNMP's library (UDP only, no OpenSSL, no MIB loading) from net-snmp's source package,
+#   libdeflate's static library from libdeflate's source package, unmodified.
 # The sources come through a private apt configuration (its own deb-src list, lists
 # and cache), so the machine's apt setup is left as it is.
 # Usage: build-deps.sh [prefix]   (default: build/win32-deps; SUITE_WIN_DEPS also names it)
@@ -15,9 +16,12 @@ work=$prefix/src
 toolchain=$repo/cmake/toolchains/i686-w64-mingw32.cmake
 zlib_version=1:1.2.13.dfsg-1   # the release's version: the security archive serves no zlib source
 netsnmp_version=5.9.3+dfsg-2+deb12u1   # pinned like zlib, so a cached build names its source
+libdeflate_version=1.14-1
 stamp=$prefix/.built-zlib-${zlib_version#*:}-gtest-netsnmp-$netsnmp_version
+# libdeflate came later: a prefix that holds the rest builds only it.
+libdeflate_stamp=$prefix/.built-libdeflate-$libdeflate_version
 
-if [ -e "$stamp" ]; then
+if [ -e "$stamp" ] && [ -e "$libdeflate_stamp" ]; then
   echo "build-deps: cached in $prefix"
   exit 0
 fi
@@ -39,6 +43,23 @@ echo "deb-src $uri $suite main" > "$apt_root/etc/sources.list"
 apt_opts=(-o "Dir::Etc::SourceList=$apt_root/etc/sources.list" -o "Dir::Etc::SourceParts=$apt_root/etc/parts"
           -o "Dir::State::Lists=$apt_root/lists" -o "Dir::Cache=$apt_root/cache")
 apt-get "${apt_opts[@]}" update -qq
+
+if [ ! -e "$libdeflate_stamp" ]; then
+  # libdeflate's own makefile builds the static library for mingw as it is.
+  (cd "$work" && apt-get "${apt_opts[@]}" source --download-only -qq "libdeflate=$libdeflate_version" 2>/dev/null)
+  rm -rf "$work/libdeflate"
+  dpkg-source -x "$work"/libdeflate_*.dsc "$work/libdeflate" >/dev/null
+  make -C "$work/libdeflate" -j2 CC=i686-w64-mingw32-gcc AR=i686-w64-mingw32-ar libdeflatestatic.lib >/dev/null
+  mkdir -p "$prefix/lib" "$prefix/include"
+  install -m 644 "$work/libdeflate/libdeflatestatic.lib" "$prefix/lib/"
+  install -m 644 "$work/libdeflate/libdeflate.h" "$prefix/include/"
+  touch "$libdeflate_stamp"
+fi
+if [ -e "$stamp" ]; then
+  echo "build-deps: installed in $prefix"
+  exit 0
+fi
+
 (cd "$work" && apt-get "${apt_opts[@]}" source --download-only -qq "zlib=$zlib_version" 2>/dev/null)
 rm -rf "$work/zlib"
 dpkg-source -x "$work"/zlib_*.dsc "$work/zlib" >/dev/null

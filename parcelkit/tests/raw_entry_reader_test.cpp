@@ -1,0 +1,164 @@
+// RawEntryReader against deflate data written to a plain file: entries up to
+// the whole-entry limit are inflated in one call, larger ones streamed, and a
+// size that the directory gets wrong never lets the reader hand out more or
+// less than the data holds, nor makes it allocate by the false size.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "RawEntryReader.h"
+#include "platform/file.h"
+#include "suite_test/files.h"
+
+namespace {
+
+using parcelkit::RawEntryReader;
+constexpr std::uint64_t kLimit = RawEntryReader::kWholeLimit;
+
+std::string randomBytes(std::size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string data(size, '\0');
+  for (char& c : data) c = static_cast<char>(rng());
+  return data;
+}
+
+std::string wordText(std::size_t size, unsigned seed) {
+  static const char* const kWords[] = {"entry ", "archive ", "folder ", "package ", "stream\n", "bundle "};
+  std::mt19937 rng(seed);
+  std::string text;
+  while (text.size() < size) text += kWords[rng() % 6];
+  text.resize(size);
+  return text;
+}
+
+// Raw deflate at the default level, as zip entries hold it.
+std::string deflateRaw(const std::string& data) {
+  z_stream s{};
+  EXPECT_EQ(deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&s, static_cast<uLong>(data.size())), '\0');
+  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  s.avail_in = static_cast<uInt>(data.size());
+  s.next_out = reinterpret_cast<Bytef*>(&out[0]);
+  s.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
+  out.resize(s.total_out);
+  deflateEnd(&s);
+  return out;
+}
+
+std::uint32_t crcOf(const std::string& data) {
+  return static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+}
+
+enum class Content { text, random };
+
+struct ReadCase {
+  const char* label;
+  Content content;
+  std::size_t size;
+  std::int64_t declaredDelta;    // added to the real size to make the declared one
+  std::uint64_t declaredExact;   // when not 0, the declared size itself
+  std::int64_t compressedDelta;  // added to the real compressed size
+  bool whole;                    // expect the entry inflated in one call
+  bool readsAll;                 // every byte comes out, then 0; else a read fails
+};
+
+// Reads everything in pieces of 64 KiB, as extraction does.
+struct Outcome {
+  std::string data;
+  bool failed = false;
+};
+
+Outcome readAll(RawEntryReader& reader) {
+  Outcome o;
+  std::string piece(64 * 1024, '\0');
+  for (;;) {
+    const int n = reader.read(&piece[0], static_cast<unsigned>(piece.size()));
+    if (n < 0) {
+      o.failed = true;
+      return o;
+    }
+    if (n == 0) return o;
+    o.data.append(piece, 0, static_cast<std::size_t>(n));
+  }
+}
+
+class RawEntryReaderTest : public testing::TestWithParam<ReadCase> {
+ protected:
+  suite_test::ScratchFolder tmp_{"parcelkit-reader"};
+};
+
+TEST_P(RawEntryReaderTest, HandsOutExactlyTheDataWhateverTheDeclaredSizes) {
+  const ReadCase& c = GetParam();
+  const std::string data = c.content == Content::text ? wordText(c.size, 3) : randomBytes(c.size, 4);
+  const std::string compressed = deflateRaw(data);
+  // The entry's data sits after a few bytes of something else, and other
+  // data follows it, as in an archive.
+  const std::string before(37, 'h'), after(5000, 'd');
+  suite_test::writeFile(tmp_ / "a.bin", before + compressed + after);
+  platform::File file;
+  ASSERT_EQ(file.open((tmp_ / "a.bin").string(), platform::FileAccess::read, platform::FileShare::readWrite,
+                      platform::FileDisposition::openExisting),
+            platform::kErrorSuccess);
+  const std::uint64_t declared =
+      c.declaredExact ? c.declaredExact : static_cast<std::uint64_t>(static_cast<std::int64_t>(c.size) + c.declaredDelta);
+  RawEntryReader reader(file, before.size(),
+                        static_cast<std::uint64_t>(static_cast<std::int64_t>(compressed.size()) + c.compressedDelta),
+                        Z_DEFLATED, declared);
+  EXPECT_EQ(reader.inflatedWhole(), c.whole);
+  const Outcome o = readAll(reader);
+  if (c.readsAll) {
+    ASSERT_FALSE(o.failed);
+    EXPECT_EQ(o.data.size(), data.size());
+    EXPECT_TRUE(o.data == data) << "data differs";
+    EXPECT_EQ(reader.crc(), crcOf(data));
+  } else {
+    EXPECT_TRUE(o.failed) << "damaged data read as " << o.data.size() << " good bytes";
+  }
+}
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+const ReadCase kReadCases[] = {
+    {"Empty", Content::text, 0, 0, 0, 0, true, true},
+    {"OneByte", Content::random, 1, 0, 0, 0, true, true},
+    {"SmallText", Content::text, 100000, 0, 0, 0, true, true},
+    {"OneReadPiece", Content::text, 64 * 1024, 0, 0, 0, true, true},
+    {"AtTheLimit", Content::random, kMiB, 0, 0, 0, true, true},
+    {"OneOverTheLimit", Content::text, kMiB + 1, 0, 0, 0, false, true},
+    // Streamed entries: the inflater may take all input ahead of its output,
+    // so the end of the stream can still be inside it once the archive has
+    // nothing more to hand over.
+    {"StreamedTwoMiBText", Content::text, 2 * kMiB, 0, 0, 0, false, true},
+    {"StreamedTwoMiBRandom", Content::random, 2 * kMiB, 0, 0, 0, false, true},
+    {"StreamedOddSize", Content::text, 3 * kMiB + 17, 0, 0, 0, false, true},
+    // Declared larger than the data: a whole buffer of the declared size,
+    // of which only the real bytes come out; the caller sees the shortfall.
+    {"DeclaredLarger", Content::text, 100000, 100, 0, 0, true, true},
+    // Declared smaller: the data does not fit the buffer, so it is streamed
+    // and the caller sees the surplus.
+    {"DeclaredSmaller", Content::text, 100000, -100, 0, 0, false, true},
+    {"DeclaredZeroForData", Content::random, 5000, -5000, 0, 0, false, true},
+    // Declared far beyond the limit for a small entry: streamed, nothing of
+    // the declared size is allocated.
+    {"DeclaredTwoGiB", Content::text, 100000, 0, 0x7FFFFFF0u, 0, false, true},
+    // Declared within the limit, inflating to three times more.
+    {"DeclaredSmallInflatesLarge", Content::text, 3 * kMiB, 0, kMiB, 0, false, true},
+    // The compressed size reaches into the bytes after the data: the deflate
+    // stream ends on its own.
+    {"CompressedSizeTooLarge", Content::text, 100000, 0, 0, 1000, true, true},
+    // ... or runs past the end of the file.
+    {"CompressedSizePastTheFile", Content::random, 100000, 0, 0, 9000, false, true},
+    // The compressed size cuts the stream short: whole or streamed, it fails.
+    {"CompressedSizeShortSmall", Content::text, 100000, 0, 0, -10, false, false},
+    {"CompressedSizeShortLarge", Content::random, 2 * kMiB, 0, 0, -10, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RawEntryReaderTest, testing::ValuesIn(kReadCases),
+                         [](const testing::TestParamInfo<ReadCase>& i) { return std::string(i.param.label); });
+
+}  // namespace
