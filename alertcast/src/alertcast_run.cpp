@@ -6,8 +6,8 @@
 #include <string>
 
 #include "command_line.h"
-#include "platform/ansi_text.h"
 #include "platform/network.h"
+#include "platform/text.h"
 #include "network_address.h"
 #include "severity.h"
 #include "snmp_session.h"
@@ -22,6 +22,14 @@ namespace {
 void say(std::FILE* out, std::initializer_list<const char*> pieces) {
   for (const char* piece : pieces) std::fputs(piece, out);
   std::fflush(out);
+}
+
+// A name from the command line (ANSI code page) in UTF-8 for the resolver; bytes
+// that are no text of the code page go as they are, and their lookup fails as
+// any unknown name's does.
+std::string resolverText(const std::string& ansi) {
+  std::string utf8;
+  return platform::ansiToUtf8(ansi, utf8) ? utf8 : ansi;
 }
 
 }  // namespace
@@ -45,7 +53,7 @@ int runAlertcast(int argc, const char* const* argv, Settings& settings, std::FIL
 
   // Names reach the resolver in UTF-8, the suite's own encoding.
   const std::optional<Endpoint> destination =
-      resolveDestination(platform::fromAnsiText(settings.destination).c_str());
+      resolveDestination(resolverText(settings.destination).c_str());
   if (!destination) {
     say(out, {"Invalid Address or DNS Name, ", argv[1], "\n"});
     return 0;
@@ -60,7 +68,7 @@ int runAlertcast(int argc, const char* const* argv, Settings& settings, std::FIL
   }
 
   const std::optional<Ipv4Address> source =
-      resolveIpv4Address(platform::fromAnsiText(settings.source).c_str());
+      resolveIpv4Address(resolverText(settings.source).c_str());
   const Ipv4Address agentAddress = isUsableAgentAddress(source) ? *source : localHostAddress();
   const TrapMessage message =
       composeTrap(settings, trapIdentifier, agentAddress, trapTimeStamp(std::chrono::system_clock::now()));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ansi_text.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -40,10 +41,12 @@ class AnsiExactTest : public AnsiCodePage1252Test, public testing::WithParamInte
 TEST_P(AnsiExactTest, HeldExactlyOrRefused) {
   const ExactCase& c = GetParam();
   std::string ansi = "left over";
-  EXPECT_EQ(platform::toAnsiTextExactly(c.utf8, ansi), c.held);
+  EXPECT_EQ(platform::utf8ToAnsi(c.utf8, ansi), c.held);
   EXPECT_EQ(ansi, c.ansi);
   if (c.held) {
-    EXPECT_EQ(platform::fromAnsiText(ansi), c.utf8);
+    std::string back;
+    EXPECT_TRUE(platform::ansiToUtf8(ansi, back));
+    EXPECT_EQ(back, c.utf8);
   }
 }
 

@@ -23,35 +23,8 @@ std::string narrowTo(UINT codePage, const std::wstring& wide, DWORD flags, BOOL*
 
 }  // namespace
 
-bool toAnsiTextExactly(std::string_view utf8, std::string& ansi) {
-  ansi.clear();
-  std::wstring wide;
-  if (!widenExact(std::string(utf8), wide)) return false;
-  const UINT codePage = GetACP();
-  if (codePage == CP_UTF8) {
-    ansi.assign(utf8);
-    return true;
-  }
-  // No best fit: a character the code page lacks is refused, not replaced by a look-alike.
-  BOOL usedDefault = FALSE;
-  std::string converted = narrowTo(codePage, wide, WC_NO_BEST_FIT_CHARS, &usedDefault);
-  if (usedDefault || converted.empty() != wide.empty()) return false;
-  ansi = std::move(converted);
-  return true;
-}
-
 std::string toAnsiTextAsCommandLine(std::string_view utf8) {
   return narrowTo(GetACP(), widen(std::string(utf8)), 0, nullptr);
-}
-
-std::string fromAnsiText(std::string_view ansi) {
-  if (ansi.empty()) return {};
-  const int length = static_cast<int>(ansi.size());
-  const int size = MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, nullptr, 0);
-  if (size <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, wide.data(), size);
-  return narrow(wide);
 }
 
 std::size_t ansiTextPrefixLength(std::string_view ansi, std::size_t limit) {

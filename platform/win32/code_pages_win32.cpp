@@ -34,6 +34,7 @@ bool ansiToUtf8(std::string_view ansi, std::string& utf8) { return codePageToUtf
 bool oemToUtf8(std::string_view oem, std::string& utf8) { return codePageToUtf8(CP_OEMCP, oem, utf8); }
 
 bool utf8ToAnsi(std::string_view utf8, std::string& ansi) {
+  ansi.clear();
   std::wstring wide;
   if (!widenExact(std::string(utf8), wide)) return false;
   // A program whose manifest declares UTF-8 as its ANSI code page gets the text as it is.
@@ -51,9 +52,12 @@ bool utf8ToAnsi(std::string_view utf8, std::string& ansi) {
                                        &usedDefault);
   if (size <= 0 || usedDefault) return false;
   ansi.assign(static_cast<std::size_t>(size), '\0');
-  return WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, &ansi[0], size, nullptr,
-                             &usedDefault) == size &&
-         !usedDefault;
+  if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, &ansi[0], size, nullptr,
+                          &usedDefault) == size &&
+      !usedDefault)
+    return true;
+  ansi.clear();
+  return false;
 }
 
 std::string fileNameKey(std::string_view utf8) {

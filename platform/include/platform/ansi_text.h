@@ -10,17 +10,12 @@
 
 namespace platform {
 
-// `utf8` in the ANSI code page, character for character. False, with `ansi`
-// empty, when a character has no counterpart there (or `utf8` is not UTF-8):
-// nothing is ever written as a replacement or look-alike character.
-bool toAnsiTextExactly(std::string_view utf8, std::string& ansi);
+// Exact conversions both ways (a character the code page lacks is refused)
+// are `utf8ToAnsi` and `ansiToUtf8` in platform/text.h.
 
 // `utf8` as the system's ANSI command line hands it to a program: a character
 // without a counterpart becomes the system's look-alike or '?'.
 std::string toAnsiTextAsCommandLine(std::string_view utf8);
-
-// ANSI code page text back in UTF-8.
-std::string fromAnsiText(std::string_view ansi);
 
 // How many bytes of `ansi` (ANSI code page text) to keep so that at most
 // `limit` bytes are kept and the last character kept is whole: a cut never

@@ -30,9 +30,9 @@ std::string utf16Prefix(std::string_view utf8, std::size_t limit);
 // Text in the ANSI code page as UTF-8. False for bytes that are no text of it.
 bool ansiToUtf8(std::string_view ansi, std::string& utf8);
 
-// UTF-8 in the ANSI code page. False for bytes that are not UTF-8 and for a
-// character the code page cannot hold (the system would write a default
-// character or a look-alike in its place).
+// UTF-8 in the ANSI code page. False, with `ansi` empty, for bytes that are not
+// UTF-8 and for a character the code page cannot hold (the system would write
+// a default character or a look-alike in its place).
 bool utf8ToAnsi(std::string_view utf8, std::string& ansi);
 
 // Text in the OEM code page, the one MS-DOS names and zip entries without the

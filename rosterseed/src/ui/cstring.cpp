@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/ansi_text.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ bool loadText(UINT id, std::string& text) {
 void AfxSetStringLoader(StringLoader loader) { gLoader = loader; }
 
 BOOL AfxTextToAnsi(const std::string& text, std::string& ansi) {
-  return platform::toAnsiTextExactly(text, ansi) ? TRUE : FALSE;
+  return platform::utf8ToAnsi(text, ansi) ? TRUE : FALSE;
 }
 
 void AfxSetStringResources(const StringResource* entries, std::size_t count) {
