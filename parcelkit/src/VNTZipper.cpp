@@ -18,6 +18,7 @@
 #include "platform/file.h"
 #include "platform/file_system.h"
 #include "platform/file_times.h"
+#include "platform/process_id.h"
 #include "EmptyText.h"
 
 namespace {
@@ -179,29 +180,42 @@ VNTZipper::~VNTZipper() { delete _state; }
 
 namespace {
 
-// Opens a new file for the archive under a temporary name beside `path`.
+// Opens a new file for the archive under a temporary name beside `path`,
+// ".NAME.PID.N.part" as extraction names its own, with access no wider than
+// `model`'s when one is given.
 platform::Win32Error createTemporaryBeside(const std::string& path, platform::File& file,
-                                           std::string& temporary) {
+                                           std::string& temporary, const platform::File* model) {
   static std::atomic<unsigned> counter{0};
   const std::string::size_type slash = parcelkit::lastSeparator(path);
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   platform::Win32Error made = platform::kErrorFileExists;
   for (int attempt = 0; attempt < 100 && made == platform::kErrorFileExists; ++attempt) {
-    temporary = folder + "." + base.substr(0, 200) + "." + std::to_string(counter++) + "." +
-                std::to_string(std::time(nullptr) & 0xFFFFFF) + ".part";
-    made = file.open(temporary, platform::FileAccess::readWrite, platform::FileShare::none,
-                     platform::FileDisposition::createNew);
+    temporary = folder + "." + base.substr(0, 200) + "." + std::to_string(platform::currentProcessId()) + "." +
+                std::to_string(counter++) + ".part";
+    made = file.createNew(temporary, model);
   }
   return made;
 }
+
+// openZip, with the access of a new archive bounded by `model` when given.
+bool openArchive(VNTZipperState& state, const std::string& path, bool append, const platform::File* model);
+
+// Adds the open `source` as the entry `name`; `read` receives the bytes read.
+bool addSource(VNTZipperArchive& archive, platform::File& source, const std::string& name,
+               std::uint64_t& read);
 
 }  // namespace
 
 bool VNTZipper::openZip(VNTString archive, bool append) {
   _state->archive.reset();
   if (parcelkit::isEmpty(archive)) return false;
-  const std::string path = archive.str();
+  return openArchive(*_state, archive.str(), append, nullptr);
+}
+
+namespace {
+
+bool openArchive(VNTZipperState& state, const std::string& path, bool append, const platform::File* model) {
   platform::File file;
   // Nothing is written through a link at the archive's name. Appending opens
   // the existing file itself, which must be an ordinary file; a new archive is
@@ -221,7 +235,7 @@ bool VNTZipper::openZip(VNTString archive, bool append) {
   opened->path = path;
   if (!append) {
     if (!VNTZipperArchive::mayReplace(path) ||
-        createTemporaryBeside(path, file, opened->temporary) != platform::kErrorSuccess) {
+        createTemporaryBeside(path, file, opened->temporary, model) != platform::kErrorSuccess) {
       return false;
     }
   }
@@ -235,9 +249,11 @@ bool VNTZipper::openZip(VNTString archive, bool append) {
     if (!opened->temporary.empty()) platform::deleteFile(opened->temporary);
     return false;
   }
-  _state->archive = std::move(opened);
+  state.archive = std::move(opened);
   return true;
 }
+
+}  // namespace
 
 bool VNTZipper::closeZip() {
   if (!_state->archive) return true;
@@ -256,18 +272,26 @@ bool VNTZipper::addFileToZip(VNTString path) {
                   platform::FileDisposition::openExisting) != platform::kErrorSuccess) {
     return false;
   }
+  std::uint64_t read = 0;
+  return addSource(*_state->archive, source, name, read);
+}
+
+namespace {
+
+bool addSource(VNTZipperArchive& archive, platform::File& source, const std::string& name,
+               std::uint64_t& read) {
+  read = 0;
   // Devices, FIFOs and sockets have no end, or none that comes.
   if (!source.isRegularFile()) return false;
   platform::FileIdentity identity;
-  if (source.identity(identity) == platform::kErrorSuccess && identity == _state->archive->identity)
-    return false;
+  if (source.identity(identity) == platform::kErrorSuccess && identity == archive.identity) return false;
   std::uint64_t size = 0;
   if (source.size(size) != platform::kErrorSuccess) return false;
-  if (!_state->archive->block) _state->archive->block.reset(new (std::nothrow) char[kBlockSize]);
-  if (!_state->archive->block) return false;
+  if (!archive.block) archive.block.reset(new (std::nothrow) char[kBlockSize]);
+  if (!archive.block) return false;
   const zip_fileinfo info = entryInfoOf(source);
   const bool utf8 = isUtf8BeyondAscii(name);
-  zipFile zip = _state->archive->zip;
+  zipFile zip = archive.zip;
   if (zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                               Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
                               nullptr, 0, utf8 ? kMadeOnNtfs : 0, utf8 ? kUtf8NameFlag : 0,
@@ -276,7 +300,7 @@ bool VNTZipper::addFileToZip(VNTString path) {
     zipCloseFileInZip(zip);
     return false;
   }
-  char* block = _state->archive->block.get();
+  char* block = archive.block.get();
   bool ok = true;
   for (;;) {
     std::size_t got = 0;
@@ -285,21 +309,24 @@ bool VNTZipper::addFileToZip(VNTString path) {
       break;
     }
     if (got == 0) break;
+    read += got;
     if (zipWriteInFileInZip(zip, block, static_cast<unsigned>(got)) != ZIP_OK) {
       ok = false;
       break;
     }
   }
-  source.close();
+  // The source stays open for the caller: zipFileAndDeleteOrig deletes by it.
   // Closing the entry writes its sizes and CRC; it fails, for one, when the
   // data outgrew what the entry's fields can hold.
   if (zipCloseFileInZip(zip) == ZIP_OK) {
-    ++_state->archive->entries;  // in the directory now
+    ++archive.entries;  // in the directory now
   } else {
     ok = false;
   }
   return ok;
 }
+
+}  // namespace
 
 bool VNTZipper::addFilesToZip(VNTSmrPtr<VNTValSlist<VNTString>> files) {
   if (files.IsNull()) return false;
@@ -316,27 +343,33 @@ bool VNTZipper::addFilesToZip(VNTSmrPtr<VNTValSlist<VNTString>> files) {
 
 bool VNTZipper::zipFileAndDeleteOrig(const VNTString& path) {
   try {
+    if (parcelkit::isEmpty(path)) return false;
+    std::string name;
+    if (!entryNameOf(path.str(), name) || readsAsPathElsewhere(name)) return false;
+    // The source is opened once, as itself: a link planted at its name is
+    // refused, and what was opened is what is checked, archived and removed.
     // A source that cannot be read is found out before anything is written.
     platform::File source;
-    if (parcelkit::isEmpty(path) ||
-        source.open(path.str(), platform::FileAccess::read, platform::FileShare::readWrite,
-                    platform::FileDisposition::openExisting) != platform::kErrorSuccess ||
+    if (source.open(path.str(), platform::FileAccess::read, platform::FileShare::readWrite,
+                    platform::FileDisposition::openExisting, platform::FileLinks::noFollow) != platform::kErrorSuccess ||
         !source.isRegularFile()) {
       return false;
     }
-    source.close();
+    // The archive is never readable by more than the source is.
     VNTZipper zipper;
-    if (!zipper.openZip(path + ".zip", false)) return false;
-    if (!zipper.addFileToZip(path)) {
+    if (!openArchive(*zipper._state, (path + ".zip").str(), false, &source)) return false;
+    std::uint64_t archived = 0;
+    if (!addSource(*zipper._state->archive, source, name, archived)) {
       // An archive without the whole source never takes the name: an older
       // archive of that name stays as it was.
       zipper._state->archive->abandon();
       return false;
     }
-    // The source goes only once its archive is complete under its name.
+    // The source goes only once its archive is complete under its name, and
+    // only while its name still holds just what was archived: a file made
+    // anew at that name, or data written after the reading, stays (false).
     if (!zipper.closeZip()) return false;
-    platform::deleteFile(path.str());
-    return true;
+    return platform::deleteFileIfSame(path.str(), source, archived) != platform::kErrorFileExists;
   } catch (...) {
     return false;
   }
