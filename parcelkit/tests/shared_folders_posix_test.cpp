@@ -346,14 +346,15 @@ TEST_F(SharedFolderTest, ReadersLockDoesNotStopAnUpdate) {
 // Two extractions of one archive into one target at once both succeed, and
 // every file is whole; repeated, as the old failure came now and then.
 TEST_F(SharedFolderTest, TwoExtractionsIntoOneTargetAtOnceBothSucceed) {
-  makeZip(tmp_ / "pkg.zip",
-          "[{\"name\": \"a.bin\", \"size\": 70000}, {\"name\": \"sub/b.bin\", \"size\": 3000}, "
-          "{\"name\": \"sub/c.txt\", \"data\": \"c\"}, {\"name\": \"d.txt\", \"data\": \"d\"}]");
+  // Many small files: the two runs meet on one name often.
+  std::string entries = "[{\"name\": \"a.bin\", \"size\": 70000}";
+  for (int i = 0; i < 100; ++i) entries += ", {\"name\": \"sub/f" + std::to_string(i) + "\", \"data\": \"f\"}";
+  makeZip(tmp_ / "pkg.zip", entries + "]");
   ASSERT_TRUE(VNTUnzipper::unzip((tmp_ / "pkg.zip").c_str(), (tmp_ / "reference").c_str(), false));
   const auto reference = snapshot(tmp_ / "reference");
   LogCapture log;
   int failedRounds = 0;
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 20; ++round) {
     const fs::path out = tmp_ / ("out" + std::to_string(round % 2));
     std::atomic<bool> first{false}, second{false};
     std::thread other([&] { second = VNTUnzipper::unzip((tmp_ / "pkg.zip").c_str(), out.c_str(), false); });
