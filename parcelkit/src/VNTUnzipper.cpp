@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -78,6 +79,11 @@ struct VNTUnzipperState {
   std::shared_ptr<VNTUnzipperArchive> archive;
   // In the caller's code page; at most 259 characters as the system counts them.
   std::string outputFolder;
+  // The output folder was derived from the archive's name, not named by the
+  // caller: a link there is refused when unzip(flatten) extracts into it.
+  bool outputFolderDerived = false;
+  // Set by unzip(flatten) for its call of unzipTo.
+  bool extractingIntoDerived = false;
 };
 
 VNTUnzipper::VNTUnzipper() : _state(new VNTUnzipperState) {}
@@ -127,11 +133,13 @@ bool VNTUnzipper::openZip(VNTString archive) {
   }
   _state->archive = std::move(opened);
   _state->outputFolder = folder;
+  _state->outputFolderDerived = true;
   return true;
 }
 
 bool VNTUnzipper::closeZip() {
   _state->outputFolder.clear();
+  _state->outputFolderDerived = false;
   if (!_state->archive) return false;
   // Copies share the archive: only the last holder closes it.
   bool closed = _state->archive.use_count() > 1 || _state->archive->close();
@@ -153,14 +161,26 @@ bool VNTUnzipper::setOutputFolder(VNTString folder) {
   std::string kept;
   parcelkit::toCaller(platform::utf16Prefix(path, kMaxPath), kept);
   _state->outputFolder = kept;
+  _state->outputFolderDerived = false;
   return createFolder(folder);
 }
 
-unsigned VNTUnzipper::getFileCount() {
-  if (!isOpen() || !_state->archive->zip) return 0;
+namespace {
+
+// The number of entries the directory announces, 64 bits wide as zip64 has it.
+std::uint64_t announcedEntries(unzFile zip) {
   unz_global_info64 info;
-  if (unzGetGlobalInfo64(_state->archive->zip, &info) != UNZ_OK) return 0;
-  return static_cast<unsigned>(info.number_entry);
+  if (!zip || unzGetGlobalInfo64(zip, &info) != UNZ_OK) return 0;
+  return info.number_entry;
+}
+
+}  // namespace
+
+unsigned VNTUnzipper::getFileCount() {
+  if (!isOpen()) return 0;
+  const std::uint64_t count = announcedEntries(_state->archive->zip);
+  // A count that the result cannot hold is not cut to its low bits.
+  return count > std::numeric_limits<unsigned>::max() ? 0 : static_cast<unsigned>(count);
 }
 
 namespace {
@@ -255,6 +275,11 @@ bool VNTUnzipper::gotoFile(unsigned index) {
 
 bool VNTUnzipper::unzip(bool flatten) {
   if (!isOpen()) return false;
+  struct Derived {
+    VNTUnzipperState& state;
+    ~Derived() { state.extractingIntoDerived = false; }
+  } derived{*_state};
+  _state->extractingIntoDerived = _state->outputFolderDerived;
   return unzipTo(VNTString(_state->outputFolder.c_str()), flatten);
 }
 
@@ -304,9 +329,15 @@ bool VNTUnzipper::unzipTo(VNTString folder, bool flatten) {
     logNduAsPassed("NDU: folder does not exist or cannot be created", folder);
     return false;
   }
-  const unsigned count = getFileCount();
+  const bool rootChosenByCaller = !_state->extractingIntoDerived;
+  _state->extractingIntoDerived = false;
+  const std::uint64_t count = announcedEntries(_state->archive->zip);
   if (count == 0) {
     logNdu("NDU: ", "The bundle zip file is empty");
+    return false;
+  }
+  if (count > std::numeric_limits<unsigned>::max()) {
+    logNdu("NDU: ", VNTString("More entries announced than can be counted: ") + std::to_string(count).c_str());
     return false;
   }
   if (entriesOverlap(_state->archive->zip)) {
@@ -326,14 +357,22 @@ bool VNTUnzipper::unzipTo(VNTString folder, bool flatten) {
       archive.target.close();
     }
   } walk{*_state->archive};
-  if (_state->archive->target.open(target) != platform::kErrorSuccess) {
+  // A folder derived from the archive's name may lie where others can write:
+  // a link planted there is refused rather than followed.
+  const platform::Win32Error opened = _state->archive->target.open(
+      target, rootChosenByCaller ? platform::FileLinks::follow : platform::FileLinks::noFollow);
+  if (opened == platform::kErrorCantResolveFilename && !rootChosenByCaller) {
+    logNduAsPassed("NDU: ", VNTString("Refused a link or file where a folder belongs: ") + folder);
+    return false;
+  }
+  if (opened != platform::kErrorSuccess) {
     logNduAsPassed("NDU: folder does not exist or cannot be created", folder);
     return false;
   }
   _state->archive->targetPath = target;
   _state->archive->written.clear();
   _state->archive->walking = true;
-  unsigned extracted = 0;
+  std::uint64_t extracted = 0;
   for (;;) {
     if (!unzipFile(folder, flatten)) {
       logNdu("NDU: ", "unzipFile() returned False");
@@ -377,6 +416,14 @@ void splitRelative(const std::string& name, std::string& folder, std::string& ba
   const std::string::size_type slash = name.rfind(platform::kPathSeparator);
   folder = slash == std::string::npos ? std::string() : name.substr(0, slash);
   base = slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// Whether the entry was made on a Unix system (host 3 in "version made by")
+// with an execute bit in its mode (the high half of the external attributes):
+// installers unpack programs, and Info-ZIP and bsdtar keep that bit.
+bool isUnixExecutable(const UZ_FileInfo& info) {
+  constexpr unsigned long kUnixHost = 3;
+  return ((info.version >> 8) & 0xFFu) == kUnixHost && ((info.externalAttributes >> 16) & 0111u) != 0;
 }
 
 void logFolderError(const std::string& target, platform::Win32Error error) {
@@ -457,7 +504,7 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const char* entryName,
   // name only when it is complete and intact, so a failure keeps the old file.
   platform::File out;
   std::string temporary;
-  if (platform::Win32Error e = tree.createTemporary(base, out, temporary)) {
+  if (platform::Win32Error e = tree.createTemporary(base, out, temporary, isUnixExecutable(info))) {
     unzCloseCurrentFile(zip);
     logWriteError(target, e);
     return false;

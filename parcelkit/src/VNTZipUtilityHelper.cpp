@@ -26,11 +26,15 @@ VNTSmrPtr<VNTValSlist<VNTString>> VNTZipUtilityHelper::getPackageFileNames(VNTSt
     errorCode = 0x5500;
     return names;
   }
+  // Only an ordinary file has an end that comes: a device (/dev/zero) or a
+  // FIFO at the manifest's name, or behind a link there, would keep the
+  // reading going for ever; it does not open.
   platform::File manifest;
   std::string path;
   if (!parcelkit::fromCaller(lstFile, path) ||
       manifest.open(path, platform::FileAccess::read, platform::FileShare::readWrite,
-                    platform::FileDisposition::openExisting) != platform::kErrorSuccess) {
+                    platform::FileDisposition::openExisting) != platform::kErrorSuccess ||
+      !manifest.isRegularFile()) {
     errorText = VNTString("Failed to open ") + lstFile;
     errorCode = 0x5501;
     return names;

@@ -20,6 +20,7 @@
 #include "platform/file.h"
 #include "platform/file_system.h"
 #include "platform/file_times.h"
+#include "platform/process_id.h"
 #include "EmptyText.h"
 
 namespace {
@@ -181,22 +182,30 @@ VNTZipper::~VNTZipper() { delete _state; }
 
 namespace {
 
-// Opens a new file for the archive under a temporary name beside `path`.
+// Opens a new file for the archive under a temporary name beside `path`,
+// ".NAME.PID.N.part" as extraction names its own, with access no wider than
+// `model`'s when one is given.
 platform::Win32Error createTemporaryBeside(const std::string& path, platform::File& file,
-                                           std::string& temporary) {
+                                           std::string& temporary, const platform::File* model) {
   static std::atomic<unsigned> counter{0};
   const std::string::size_type slash = parcelkit::lastSeparator(path);
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   platform::Win32Error made = platform::kErrorFileExists;
   for (int attempt = 0; attempt < 100 && made == platform::kErrorFileExists; ++attempt) {
-    temporary = folder + "." + base.substr(0, 200) + "." + std::to_string(counter++) + "." +
-                std::to_string(std::time(nullptr) & 0xFFFFFF) + ".part";
-    made = file.open(temporary, platform::FileAccess::readWrite, platform::FileShare::none,
-                     platform::FileDisposition::createNew);
+    temporary = folder + "." + base.substr(0, 200) + "." + std::to_string(platform::currentProcessId()) + "." +
+                std::to_string(counter++) + ".part";
+    made = file.createNew(temporary, model);
   }
   return made;
 }
+
+// openZip, with the access of a new archive bounded by `model` when given.
+bool openArchive(VNTZipperState& state, const std::string& path, bool append, const platform::File* model);
+
+// Adds the open `source` as the entry `name`; `read` receives the bytes read.
+bool addSource(VNTZipperArchive& archive, platform::File& source, const std::string& name,
+               std::uint64_t& read);
 
 }  // namespace
 
@@ -204,6 +213,12 @@ bool VNTZipper::openZip(VNTString archive, bool append) {
   _state->archive.reset();
   std::string path;
   if (parcelkit::isEmpty(archive) || !parcelkit::fromCaller(archive, path)) return false;
+  return openArchive(*_state, path, append, nullptr);
+}
+
+namespace {
+
+bool openArchive(VNTZipperState& state, const std::string& path, bool append, const platform::File* model) {
   platform::File file;
   // Nothing is written through a link at the archive's name. Appending opens
   // the existing file itself, which must be an ordinary file; a new archive is
@@ -223,7 +238,7 @@ bool VNTZipper::openZip(VNTString archive, bool append) {
   opened->path = path;
   if (!append) {
     if (!VNTZipperArchive::mayReplace(path) ||
-        createTemporaryBeside(path, file, opened->temporary) != platform::kErrorSuccess) {
+        createTemporaryBeside(path, file, opened->temporary, model) != platform::kErrorSuccess) {
       return false;
     }
   }
@@ -237,9 +252,11 @@ bool VNTZipper::openZip(VNTString archive, bool append) {
     if (!opened->temporary.empty()) platform::deleteFile(opened->temporary);
     return false;
   }
-  _state->archive = std::move(opened);
+  state.archive = std::move(opened);
   return true;
 }
+
+}  // namespace
 
 bool VNTZipper::closeZip() {
   if (!_state->archive) return true;
@@ -261,18 +278,26 @@ bool VNTZipper::addFileToZip(VNTString path) {
                   platform::FileDisposition::openExisting) != platform::kErrorSuccess) {
     return false;
   }
+  std::uint64_t read = 0;
+  return addSource(*_state->archive, source, name, read);
+}
+
+namespace {
+
+bool addSource(VNTZipperArchive& archive, platform::File& source, const std::string& name,
+               std::uint64_t& read) {
+  read = 0;
   // Devices, FIFOs and sockets have no end, or none that comes.
   if (!source.isRegularFile()) return false;
   platform::FileIdentity identity;
-  if (source.identity(identity) == platform::kErrorSuccess && identity == _state->archive->identity)
-    return false;
+  if (source.identity(identity) == platform::kErrorSuccess && identity == archive.identity) return false;
   std::uint64_t size = 0;
   if (source.size(size) != platform::kErrorSuccess) return false;
-  if (!_state->archive->block) _state->archive->block.reset(new (std::nothrow) char[kBlockSize]);
-  if (!_state->archive->block) return false;
+  if (!archive.block) archive.block.reset(new (std::nothrow) char[kBlockSize]);
+  if (!archive.block) return false;
   const zip_fileinfo info = entryInfoOf(source);
   const bool utf8 = isUtf8BeyondAscii(name);
-  zipFile zip = _state->archive->zip;
+  zipFile zip = archive.zip;
   // The entry is opened raw: its deflate data is made here (EntryDeflater),
   // where pieces that do not compress are only stored, and handed to the
   // library as it is.
@@ -284,7 +309,7 @@ bool VNTZipper::addFileToZip(VNTString path) {
     zipCloseFileInZip(zip);
     return false;
   }
-  char* block = _state->archive->block.get();
+  char* block = archive.block.get();
   parcelkit::EntryDeflater deflater(
       [](void* context, const unsigned char* data, std::size_t size) {
         return zipWriteInFileInZip(static_cast<zipFile>(context), data, static_cast<unsigned>(size)) == ZIP_OK;
@@ -298,24 +323,27 @@ bool VNTZipper::addFileToZip(VNTString path) {
       break;
     }
     if (got == 0) break;
+    read += got;
     if (!deflater.write(reinterpret_cast<const unsigned char*>(block), got)) {
       ok = false;
       break;
     }
   }
-  source.close();
+  // The source stays open for the caller: zipFileAndDeleteOrig deletes by it.
   // The deflate stream is ended even after a failure, so that the entry the
   // directory lists is readable as far as it goes.
   if (!deflater.finish()) ok = false;
   // Closing the entry writes its sizes and CRC; it fails, for one, when the
   // data outgrew what the entry's fields can hold.
   if (zipCloseFileInZipRaw64(zip, deflater.size(), deflater.crc()) == ZIP_OK) {
-    ++_state->archive->entries;  // in the directory now
+    ++archive.entries;  // in the directory now
   } else {
     ok = false;
   }
   return ok;
 }
+
+}  // namespace
 
 bool VNTZipper::addFilesToZip(VNTSmrPtr<VNTValSlist<VNTString>> files) {
   if (files.IsNull()) return false;
@@ -332,28 +360,35 @@ bool VNTZipper::addFilesToZip(VNTSmrPtr<VNTValSlist<VNTString>> files) {
 
 bool VNTZipper::zipFileAndDeleteOrig(const VNTString& path) {
   try {
+    std::string sourcePath, name;
+    if (parcelkit::isEmpty(path) || !parcelkit::fromCaller(path, sourcePath) || !entryNameOf(sourcePath, name) ||
+        readsAsPathElsewhere(name)) {
+      return false;
+    }
+    // The source is opened once, as itself: a link planted at its name is
+    // refused, and what was opened is what is checked, archived and removed.
     // A source that cannot be read is found out before anything is written.
     platform::File source;
-    std::string sourcePath;
-    if (parcelkit::isEmpty(path) || !parcelkit::fromCaller(path, sourcePath) ||
-        source.open(sourcePath, platform::FileAccess::read, platform::FileShare::readWrite,
-                    platform::FileDisposition::openExisting) != platform::kErrorSuccess ||
+    if (source.open(sourcePath, platform::FileAccess::read, platform::FileShare::readWrite,
+                    platform::FileDisposition::openExisting, platform::FileLinks::noFollow) != platform::kErrorSuccess ||
         !source.isRegularFile()) {
       return false;
     }
-    source.close();
+    // The archive is never readable by more than the source is.
     VNTZipper zipper;
-    if (!zipper.openZip(path + ".zip", false)) return false;
-    if (!zipper.addFileToZip(path)) {
+    if (!openArchive(*zipper._state, sourcePath + ".zip", false, &source)) return false;
+    std::uint64_t archived = 0;
+    if (!addSource(*zipper._state->archive, source, name, archived)) {
       // An archive without the whole source never takes the name: an older
       // archive of that name stays as it was.
       zipper._state->archive->abandon();
       return false;
     }
-    // The source goes only once its archive is complete under its name.
+    // The source goes only once its archive is complete under its name, and
+    // only while its name still holds just what was archived: a file made
+    // anew at that name, or data written after the reading, stays (false).
     if (!zipper.closeZip()) return false;
-    platform::deleteFile(sourcePath);
-    return true;
+    return platform::deleteFileIfSame(sourcePath, source, archived) != platform::kErrorFileExists;
   } catch (...) {
     return false;
   }

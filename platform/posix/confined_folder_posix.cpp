@@ -1,6 +1,8 @@
 // ConfinedFolder on POSIX: openat(2)/mkdirat(2) with O_NOFOLLOW from the root's
 // descriptor, temporary files by O_EXCL and renameat(2).
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +10,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "native_file.h"
 #include "errno_error.h"
@@ -30,13 +34,47 @@ Win32Error enterAt(int parent, const std::string& name, int& fd) {
   if (name == "..") return kErrorBadPathname;
   fd = openDirectoryAt(parent, name.c_str());
   if (fd < 0 && errno == ENOENT) {
-    if (::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) return errorFromErrno(errno);
+    if (::mkdirat(parent, name.c_str(), 0755) != 0 && errno != EEXIST) return errorFromErrno(errno);
     fd = openDirectoryAt(parent, name.c_str());
   }
   if (fd >= 0) return kErrorSuccess;
   // A link, or a file where a folder should be.
   if (errno == ELOOP || errno == ENOTDIR) return kErrorCantResolveFilename;
   return errorFromErrno(errno);
+}
+
+// Whether `name` is ".NAME.PID.N.part" of a process other than this one that
+// no longer runs: a temporary that a killed run left.
+bool isStrandedTemporary(const char* name) {
+  const std::size_t length = std::strlen(name);
+  constexpr std::size_t kTail = 5;  // ".part"
+  if (length < 1 + kTail || name[0] != '.' || std::strcmp(name + length - kTail, ".part") != 0) return false;
+  // Back over ".N" and ".PID", both digits only.
+  const char* end = name + length - kTail;
+  const char* p = end;
+  while (p > name && p[-1] >= '0' && p[-1] <= '9') --p;
+  if (p == end || p - 1 <= name || p[-1] != '.') return false;
+  const char* pidEnd = p - 1;
+  p = pidEnd;
+  while (p > name && p[-1] >= '0' && p[-1] <= '9') --p;
+  if (p == pidEnd || p - 1 <= name || p[-1] != '.' || pidEnd - p > 9) return false;
+  const long pid = std::strtol(p, nullptr, 10);
+  if (pid <= 0 || pid == static_cast<long>(::getpid())) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void removeStrandedTemporaries(int folder) {
+  const int listFd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listFd < 0) return;
+  DIR* dir = ::fdopendir(listFd);
+  if (!dir) {
+    ::close(listFd);
+    return;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    if (isStrandedTemporary(entry->d_name)) ::unlinkat(folder, entry->d_name, 0);
+  }
+  ::closedir(dir);
 }
 
 // The folder entered last, or the root.
@@ -54,14 +92,17 @@ void ConfinedFolder::close() {
   if (root_ != File::kNoHandle) ::close(static_cast<int>(root_));
   root_ = File::kNoHandle;
   currentPath_.clear();
+  swept_ = false;
 }
 
-Win32Error ConfinedFolder::open(const std::string& root) {
+Win32Error ConfinedFolder::open(const std::string& root, FileLinks links) {
   close();
+  const int noFollow = links == FileLinks::noFollow ? O_NOFOLLOW : 0;
   int fd;
   do {
-    fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow);
   } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && noFollow && (errno == ELOOP || errno == ENOTDIR)) return reportError(kErrorCantResolveFilename);
   if (fd < 0) return reportError(errorFromErrnoForPath(errno, root));
   root_ = fd;
   setLastError(kErrorSuccess);
@@ -75,6 +116,7 @@ Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
   for (File::NativeHandle fd : entered_) ::close(static_cast<int>(fd));
   entered_.clear();
   currentPath_.clear();
+  swept_ = false;
   const int root = static_cast<int>(root_);
   int at = root;
   std::string::size_type start = 0;
@@ -95,11 +137,17 @@ Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
   return kErrorSuccess;
 }
 
-Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& file, std::string& temporary) {
+Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& file, std::string& temporary,
+                                           bool executable) {
   file.close();
   if (root_ == File::kNoHandle) return reportError(kErrorInvalidHandle);
   const int folder = innermost(root_, entered_);
   if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
+  if (!swept_) {
+    removeStrandedTemporaries(folder);
+    swept_ = true;
+  }
+  const mode_t mode = executable ? 0755 : 0644;
   static std::atomic<unsigned> counter{0};
   const long pid = static_cast<long>(::getpid());
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -109,7 +157,7 @@ Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& fi
     temporary = "." + baseName.substr(0, 200) + suffix;
     int fd;
     do {
-      fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return reportError(errorFromErrno(errno));
@@ -128,25 +176,12 @@ Win32Error ConfinedFolder::replaceFile(const std::string& temporary, const std::
   if (root_ == File::kNoHandle) return reportError(kErrorInvalidHandle);
   const int folder = innermost(root_, entered_);
   if (Win32Error injected = injectedFault(FaultOperation::renameFile)) return reportError(injected);
-  // What holds the name now: a folder is never replaced, and a file held
-  // without sharing elsewhere keeps its name, as the system's create does.
-  int fd;
-  do {
-    fd = ::openat(folder, baseName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd >= 0) {
-    struct stat st;
-    Win32Error refused = kErrorSuccess;
-    if (::fstat(fd, &st) == 0) {
-      if (S_ISDIR(st.st_mode)) {
-        refused = kErrorAccessDenied;
-      } else if (S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        refused = kErrorSharingViolation;
-      }
-    }
-    ::close(fd);
-    if (refused != kErrorSuccess) return reportError(refused);
-  }
+  // A folder is never replaced. A file is, whatever locks others hold on it:
+  // a lock that any reader may take must not stop an update (those who have
+  // the older file open keep it).
+  struct stat st;
+  if (::fstatat(folder, baseName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+    return reportError(kErrorAccessDenied);
   if (::renameat(folder, temporary.c_str(), folder, baseName.c_str()) != 0) {
     return reportError(errno == EISDIR || errno == ENOTEMPTY ? kErrorAccessDenied : errorFromErrno(errno));
   }

@@ -132,6 +132,43 @@ Win32Error File::open(const std::string& path, FileAccess access, FileShare shar
   return reportError(kErrorSuccess);
 }
 
+Win32Error File::createNew(const std::string& path, const File* model) {
+  close();
+  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
+  if (path.empty()) return reportError(kErrorPathNotFound);
+  // Never group- or other-writable, whatever the umask; no wider than the model.
+  mode_t mode = 0644;
+  struct stat model_st;
+  if (model) {
+    if (!model->isOpen() || ::fstat(descriptor(model->handle_), &model_st) != 0)
+      return reportError(kErrorInvalidHandle);
+    mode &= model_st.st_mode;
+  }
+  const int fd = openRetrying(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == EEXIST) return reportError(isDirectory(path) ? kErrorAccessDenied : kErrorFileExists);
+    return reportError(errorFromErrnoForPath(err, path));
+  }
+  struct stat made;
+  if (model && ::fstat(fd, &made) == 0 && made.st_gid != model_st.st_gid &&
+      ::fchown(fd, static_cast<uid_t>(-1), model_st.st_gid) != 0 &&
+      ::fchmod(fd, made.st_mode & S_IRWXU) != 0) {
+    // The group may be neither given nor shut out: the file goes.
+    const int err = errno;
+    ::close(fd);
+    ::unlink(path.c_str());
+    return reportError(errorFromErrno(err));
+  }
+  if (Win32Error locked = lockForShare(fd, FileShare::none)) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    return reportError(locked);
+  }
+  handle_ = fd;
+  return reportError(kErrorSuccess);
+}
+
 Win32Error File::read(void* buffer, std::size_t size, std::size_t& bytesRead) {
   bytesRead = 0;
   if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);

@@ -1,7 +1,9 @@
 // Paths, attributes, folders and deletion on POSIX.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -11,7 +13,23 @@
 #include "platform/file_system.h"
 
 namespace platform {
-namespace {}  // namespace
+namespace {
+
+bool isSameFile(const struct stat& st, const FileIdentity& identity, std::uint64_t size) {
+  return S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_dev) == identity.volume &&
+         static_cast<std::uint64_t>(st.st_ino) == identity.index &&
+         static_cast<std::uint64_t>(st.st_size) == size;
+}
+
+// Gives `from` the name `to` unless `to` exists by now.
+bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without that rename: a new link cannot replace either.
+  return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+}
+
+}  // namespace
 
 Win32Error fileAttributes(const std::string& path, std::uint32_t& attributes) {
   if (path.empty()) return reportError(kErrorPathNotFound);
@@ -29,7 +47,7 @@ bool pathExists(const std::string& path) { return !path.empty() && ::access(path
 Win32Error createDirectory(const std::string& path) {
   if (Win32Error injected = injectedFault(FaultOperation::createDirectory)) return reportError(injected);
   if (path.empty()) return reportError(kErrorPathNotFound);
-  if (::mkdir(path.c_str(), 0777) != 0) return reportError(errorFromErrnoForPath(errno, path));
+  if (::mkdir(path.c_str(), 0755) != 0) return reportError(errorFromErrnoForPath(errno, path));
   return reportError(kErrorSuccess);
 }
 
@@ -50,6 +68,51 @@ Win32Error deleteFile(const std::string& path) {
   if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return reportError(kErrorAccessDenied);
   if (::unlink(path.c_str()) != 0) return reportError(errorFromErrnoForPath(errno, path));
   return reportError(kErrorSuccess);
+}
+
+namespace {
+
+Win32Error deleteIfSame(const std::string& path, const FileIdentity& identity, std::uint64_t size) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return reportError(errorFromErrnoForPath(errno, path));
+  if (!isSameFile(st, identity, size)) return reportError(kErrorFileExists);
+  // The name could change hands between a look and an unlink: what holds it is
+  // moved aside in one step first, and only the file expected is removed.
+  static std::atomic<unsigned> counter{0};
+  const std::string::size_type slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string aside = folder + "." + base.substr(0, 200) + "." + std::to_string(::getpid()) + "." +
+                            std::to_string(counter++) + ".del";
+  if (::rename(path.c_str(), aside.c_str()) != 0) return reportError(errorFromErrnoForPath(errno, path));
+  if (::lstat(aside.c_str(), &st) == 0 && isSameFile(st, identity, size)) {
+    if (::unlink(aside.c_str()) == 0) return reportError(kErrorSuccess);
+    const int err = errno;
+    renameWithoutReplacing(aside, path);
+    return reportError(errorFromErrno(err));
+  }
+  // Another file took the name meanwhile: it goes back, never over a newer one.
+  renameWithoutReplacing(aside, path);
+  return reportError(kErrorFileExists);
+}
+
+}  // namespace
+
+Win32Error deleteFileIfSame(const std::string& path, File& opened, std::uint64_t size) {
+  FileIdentity identity;
+  Win32Error result = opened.identity(identity);
+  if (result == kErrorSuccess) {
+    if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) {
+      result = injected;
+    } else if (path.empty()) {
+      result = kErrorPathNotFound;
+    } else {
+      // While `opened` stays open its file keeps its identity to itself.
+      result = deleteIfSame(path, identity, size);
+    }
+  }
+  opened.close();
+  return reportError(result);
 }
 
 Win32Error fullPathName(const std::string& path, std::string& fullPath) {

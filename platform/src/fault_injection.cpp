@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -16,6 +17,8 @@ struct FaultEntry {
   std::uint32_t times = 0;  // failing calls from nth on; 0 means every one
   Win32Error error = kErrorSuccess;
   std::uint64_t calls = 0;  // calls seen since arming or clearing
+  std::uint64_t actionAt = 0;  // the call before which `action` runs; 0: none
+  std::function<void()> action;
 };
 
 struct FaultTable {
@@ -33,7 +36,7 @@ std::atomic<bool> gActive{false};  // a fault is armed or calls are counted
 
 void refreshActive(FaultTable& t) {
   bool active = t.counting;
-  for (const FaultEntry& e : t.entries) active = active || e.armed;
+  for (const FaultEntry& e : t.entries) active = active || e.armed || e.actionAt != 0;
   gActive.store(active, std::memory_order_release);
 }
 
@@ -79,6 +82,17 @@ void failCall(FaultOperation op, std::uint32_t nth, Win32Error error, std::uint3
   refreshActive(t);
 }
 
+void runBeforeCall(FaultOperation op, std::uint32_t nth, std::function<void()> action) {
+  const unsigned index = static_cast<unsigned>(op);
+  if (index >= kOperations || !action) return;
+  FaultTable& t = table();
+  std::lock_guard<std::mutex> guard(t.lock);
+  FaultEntry& e = t.entries[index];
+  e.actionAt = e.calls + (nth == 0 ? 1 : nth);
+  e.action = std::move(action);
+  refreshActive(t);
+}
+
 void clearFaults() noexcept {
   FaultTable& t = table();
   std::lock_guard<std::mutex> guard(t.lock);
@@ -106,9 +120,19 @@ Win32Error injectedFault(FaultOperation op) noexcept {
   const unsigned index = static_cast<unsigned>(op);
   if (index >= kOperations) return kErrorSuccess;
   FaultTable& t = table();
-  std::lock_guard<std::mutex> guard(t.lock);
+  std::unique_lock<std::mutex> guard(t.lock);
   FaultEntry& e = t.entries[index];
   const std::uint64_t call = ++e.calls;
+  if (e.actionAt != 0 && call == e.actionAt) {
+    // Run without the lock: the action may use the layer, and so this table.
+    std::function<void()> action = std::move(e.action);
+    e.action = nullptr;
+    e.actionAt = 0;
+    refreshActive(t);
+    guard.unlock();
+    action();
+    guard.lock();
+  }
   if (!e.armed || call < e.nth) return kErrorSuccess;
   if (e.times != 0 && call >= std::uint64_t{e.nth} + e.times) return kErrorSuccess;
   return e.error;

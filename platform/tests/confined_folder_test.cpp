@@ -53,7 +53,10 @@ const RefusalCase kRefusals[] = {
 
 INSTANTIATE_TEST_SUITE_P(Paths, ConfinedFolderRefusalTest, testing::ValuesIn(kRefusals), refusalName);
 
-TEST_F(ConfinedFolderTest, ReplaceKeepsAFolderAndAFileHeldWithoutSharing) {
+// A folder is never replaced. A file held without sharing keeps its name on
+// Windows, whose sharing rules say so; on POSIX a lock, which any reader may
+// take, does not stop the replacement.
+TEST_F(ConfinedFolderTest, ReplaceKeepsAFolderAndFollowsTheSystemsRuleForAHeldFile) {
   fs::create_directories(dir_ / "root" / "folder");
   suite_test::writeFile(dir_ / "root" / "held.txt", "held");
   File holder;
@@ -63,12 +66,24 @@ TEST_F(ConfinedFolderTest, ReplaceKeepsAFolderAndAFileHeldWithoutSharing) {
   ConfinedFolder tree;
   ASSERT_EQ(tree.open((dir_ / "root").string()), kErrorSuccess);
   EXPECT_EQ(put(tree, "", "folder", "x"), kErrorAccessDenied);
+#if defined(_WIN32)
   EXPECT_EQ(put(tree, "", "held.txt", "x"), kErrorSharingViolation);
   holder.close();
   EXPECT_EQ(readFile(dir_ / "root" / "held.txt"), "held");
   EXPECT_TRUE(fs::is_directory(dir_ / "root" / "folder"));
   EXPECT_EQ(put(tree, "", "held.txt", "x"), kErrorSuccess);
   EXPECT_EQ(readFile(dir_ / "root" / "held.txt"), "x");
+#else
+  EXPECT_EQ(put(tree, "", "held.txt", "x"), kErrorSuccess);
+  EXPECT_EQ(readFile(dir_ / "root" / "held.txt"), "x");
+  // The holder keeps the older file it has open.
+  char bytes[8] = {};
+  std::size_t got = 0;
+  EXPECT_EQ(holder.read(bytes, sizeof bytes, got), kErrorSuccess);
+  EXPECT_EQ(std::string(bytes, got), "held");
+  holder.close();
+  EXPECT_TRUE(fs::is_directory(dir_ / "root" / "folder"));
+#endif
 }
 
 }  // namespace

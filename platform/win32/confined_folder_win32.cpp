@@ -122,16 +122,23 @@ void ConfinedFolder::close() {
   rootPath_.clear();
 }
 
-Win32Error ConfinedFolder::open(const std::string& root) {
+Win32Error ConfinedFolder::open(const std::string& root, FileLinks links) {
   close();
   if (root.empty()) return reportError(kErrorPathNotFound);
-  const HANDLE folder = openLevel(widen(root), true);
+  const bool follow = links == FileLinks::follow;
+  const std::wstring wide = widen(root);
+  const HANDLE folder = openLevel(wide, follow);
   if (folder == INVALID_HANDLE_VALUE) return reportError(systemError());
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(folder, &info)) {
     const Win32Error e = systemError();
     CloseHandle(folder);
     return reportError(e);
+  }
+  if (!follow && ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+                  !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || isReparsePoint(wide))) {
+    CloseHandle(folder);
+    return reportError(kErrorCantResolveFilename);
   }
   if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
     CloseHandle(folder);
@@ -197,7 +204,8 @@ Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
   return reportError(kErrorSuccess);
 }
 
-Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& file, std::string& temporary) {
+Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& file, std::string& temporary,
+                                           bool) {
   file.close();
   if (root_ == File::kNoHandle) return reportError(kErrorInvalidHandle);
   if (Win32Error bad = checkElement(baseName)) return reportError(bad);

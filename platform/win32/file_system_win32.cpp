@@ -30,6 +30,39 @@ bool pathExists(const std::string& path) {
   return !path.empty() && GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+Win32Error deleteFileIfSame(const std::string& path, File& opened, std::uint64_t size) {
+  // Our own handle would deny the deletion its sharing: it goes first.
+  FileIdentity identity;
+  const Win32Error known = opened.identity(identity);
+  opened.close();
+  if (known != kErrorSuccess) return reportError(known);
+  if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return reportError(injected);
+  if (path.empty()) return reportError(kErrorPathNotFound);
+  // The name is opened as itself and the file behind that handle is the one
+  // checked and deleted, so no other file can take its place in between.
+  const HANDLE file = CreateFileW(widen(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return reportError(systemError());
+  BY_HANDLE_FILE_INFORMATION info;
+  Win32Error result = kErrorSuccess;
+  if (!GetFileInformationByHandle(file, &info)) {
+    result = systemError();
+  } else if ((info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+             info.dwVolumeSerialNumber != identity.volume ||
+             ((std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow) != identity.index ||
+             ((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow) != size) {
+    result = kErrorFileExists;
+  } else {
+    FILE_DISPOSITION_INFO disposition;
+    disposition.DeleteFile = TRUE;
+    if (!SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition))
+      result = systemError();
+  }
+  CloseHandle(file);
+  return reportError(result);
+}
+
 Win32Error createDirectory(const std::string& path) {
   if (Win32Error injected = injectedFault(FaultOperation::createDirectory)) return reportError(injected);
   if (path.empty()) return reportError(kErrorPathNotFound);

@@ -95,6 +95,10 @@ Win32Error File::open(const std::string& path, FileAccess access, FileShare shar
   return reportError(kErrorSuccess);
 }
 
+Win32Error File::createNew(const std::string& path, const File*) {
+  return open(path, FileAccess::readWrite, FileShare::none, FileDisposition::createNew);
+}
+
 Win32Error File::read(void* buffer, std::size_t size, std::size_t& bytesRead) {
   bytesRead = 0;
   if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);

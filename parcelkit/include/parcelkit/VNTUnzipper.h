@@ -54,7 +54,9 @@ class PARCELKIT_API VNTUnzipper {
   // keeps its first 259 characters and creates it.
   bool setOutputFolder(VNTString folder);
 
-  // Extracts every entry into the output folder.
+  // Extracts every entry into the output folder. A folder that openZip derived
+  // from the archive's name must not be a link (logged, false); one that
+  // setOutputFolder named may be.
   bool unzip(bool flatten);
   // Opens `archive`, extracts every entry into `folder`, closes.
   static bool unzip(VNTString archive, VNTString folder, bool flatten);
@@ -65,6 +67,8 @@ class PARCELKIT_API VNTUnzipper {
   // their stored path either way.
   bool unzipFile(VNTString folder, bool flatten);
 
+  // The entries the directory announces; 0 also when their number does not
+  // fit (extraction then fails rather than walk a count cut short).
   unsigned getFileCount();
   bool getFileInfo(UZ_FileInfo& info);
   // Makes the entry at a zero-based index current, then reads it.

@@ -25,7 +25,8 @@ class PARCELKIT_API VNTZipUtilityHelper {
 
   // The names that the manifest `lstFile` lists, in the order of their lines,
   // repeats kept. Always a list, empty on failure: no path gives code 0x5500
-  // and "'.lst' file is not specified."; a manifest that cannot be opened
+  // and "'.lst' file is not specified."; a manifest that cannot be opened, or
+  // is not an ordinary file (a device, a FIFO, directly or through a link),
   // 0x5501 and "Failed to open " followed by its path. On success the error
   // arguments keep what the caller put in them.
   static VNTSmrPtr<VNTValSlist<VNTString>> getPackageFileNames(VNTString& errorText, VNTString lstFile,

@@ -12,6 +12,12 @@
 // renames it over whatever held that name (a link there is replaced, never
 // followed). Relative paths use this platform's separator; "." elements are
 // skipped and ".." elements refused with kErrorBadPathname.
+//
+// On POSIX folders made here are 0755 and files 0644 (0755 when asked for an
+// executable), narrowed by the umask: never group- or other-writable, never
+// set-user-ID, set-group-ID or sticky. Temporaries are named
+// ".NAME.PID.N.part"; the first temporary made in a folder removes those of
+// processes that have ended (a killed run's debris).
 #pragma once
 
 #include <string>
@@ -29,8 +35,10 @@ class ConfinedFolder {
   ConfinedFolder(const ConfinedFolder&) = delete;
   ConfinedFolder& operator=(const ConfinedFolder&) = delete;
 
-  // Opens the root folder, following a link there (the caller chose it).
-  Win32Error open(const std::string& root);
+  // Opens the root folder. A link there is followed when the caller chose the
+  // root; with FileLinks::noFollow (a root that the caller did not name) a
+  // link or a file at the root gives kErrorCantResolveFilename.
+  Win32Error open(const std::string& root, FileLinks links = FileLinks::follow);
   bool isOpen() const noexcept { return root_ != File::kNoHandle; }
   void close();
 
@@ -41,12 +49,16 @@ class ConfinedFolder {
 
   // Creates an empty file for writing under a new temporary name in the
   // folder that makeFolders entered last, held without sharing. `temporary`
-  // receives the name to pass to replaceFile or removeFile.
-  Win32Error createTemporary(const std::string& baseName, File& file, std::string& temporary);
+  // receives the name to pass to replaceFile or removeFile. `executable`
+  // asks for a program's permissions where the system has them.
+  Win32Error createTemporary(const std::string& baseName, File& file, std::string& temporary,
+                             bool executable = false);
 
   // Gives the temporary file the name `baseName` in the same folder. A folder
-  // of that name gives kErrorAccessDenied, and a file that another holder
-  // keeps without sharing kErrorSharingViolation; the temporary then stays.
+  // of that name gives kErrorAccessDenied; the temporary then stays. On POSIX
+  // the file takes the name whatever locks others hold on the older one (a
+  // reader keeps the older file it has open); on Windows a file that another
+  // holder keeps without sharing gives kErrorSharingViolation.
   Win32Error replaceFile(const std::string& temporary, const std::string& baseName);
 
   // Removes a name (a temporary file) from the folder entered last.
@@ -60,6 +72,7 @@ class ConfinedFolder {
   std::vector<File::NativeHandle> entered_;
   std::string currentPath_;  // the relative path of the folder entered last
   std::string rootPath_;     // the root as the system resolved it (Windows builds paths on it)
+  bool swept_ = false;       // the folder entered last was cleared of ended runs' temporaries
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/win32_error.h"
 
@@ -47,6 +48,12 @@ const char* faultOperationName(FaultOperation op) noexcept;
 // and so do the `times - 1` calls after it (times 0: every call from the nth on).
 // Re-arming an operation replaces its earlier fault and restarts its count.
 void failCall(FaultOperation op, std::uint32_t nth, Win32Error error, std::uint32_t times = 1);
+
+// Runs `action` just before the `nth` call of `op` from now (1 = the next one)
+// goes on, once: a test stages there what another process could do at that
+// moment (recreate a file, plant a link). The call itself then proceeds, or
+// fails as an armed fault says. The action may call the layer itself.
+void runBeforeCall(FaultOperation op, std::uint32_t nth, std::function<void()> action);
 
 // Disarms every fault and zeroes every count.
 void clearFaults() noexcept;

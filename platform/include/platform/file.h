@@ -81,6 +81,14 @@ class File {
                   FileLinks links = FileLinks::follow,
                   NewFileWriters writers = NewFileWriters::anyoneTheUmaskAllows);
 
+  // Creates a new file at `path` for reading and writing, without sharing and
+  // never through a link (an existing name gives kErrorFileExists). On POSIX
+  // its permission bits are 0644 narrowed by the umask and, with `model`, no
+  // wider than the model's; it then takes the model's group where this process
+  // may give it (else the group loses its access). Both are settled before
+  // anything is written. On Windows the file gets what its folder passes on.
+  Win32Error createNew(const std::string& path, const File* model = nullptr);
+
   bool isOpen() const noexcept { return handle_ != kNoHandle; }
 
   // Reads up to `size` bytes; `bytesRead` is 0 at the end of the file.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file.h"
 #include "platform/win32_error.h"
 
 namespace platform {
@@ -33,11 +34,23 @@ Win32Error fileAttributes(const std::string& path, std::uint32_t& attributes);
 bool pathExists(const std::string& path);
 
 // Creates one folder; its parent must exist. An existing name gives
-// kErrorAlreadyExists.
+// kErrorAlreadyExists. On POSIX the folder is 0755 narrowed by the umask:
+// never group- or other-writable.
 Win32Error createDirectory(const std::string& path);
 
 // Deletes a file (a link itself, never its target). A folder gives kErrorAccessDenied.
 Win32Error deleteFile(const std::string& path);
+
+// Deletes the file at `path` only while that name still holds the file
+// `opened` (opened from that name and read), `size` bytes long, so that
+// nothing written or created at that name after it was read is lost; `opened`
+// is closed on the way. Another file there, or that file grown or shrunk,
+// gives kErrorFileExists and stays at its name. POSIX keeps `opened` open until
+// the end (its identity cannot pass to a new file meanwhile), moves the name
+// aside to a private name in its folder and checks what it moved before
+// removing it, putting anything else back; Windows opens the name itself and
+// deletes the file that handle holds.
+Win32Error deleteFileIfSame(const std::string& path, File& opened, std::uint64_t size);
 
 // Gives the file `from` the name `to` in one step, replacing a file or link of
 // that name (a link itself, never its target). A folder at `to` gives

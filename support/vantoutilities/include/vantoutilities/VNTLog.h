@@ -5,6 +5,8 @@
 // channel. The record goes to the sink in force: by default one line per
 // record on standard error, or appended to the file that the environment
 // variable VANTO_LOG_FILE names; a caller installs its own sink with setSink.
+// On POSIX that file is opened without following a link at its name and only
+// when it is an ordinary file; otherwise the record goes to standard error.
 //
 // There is one log per process: a shared library that takes this static
 // library in hands out the same log as its caller's copy (VantoExport.h).
