@@ -22,7 +22,7 @@ packages=(
   # svcwright
   systemd util-linux gdb
   # packaging
-  dpkg-dev file groff-base mandoc
+  dpkg-dev file groff-base mandoc lintian
 )
 
 if $windows; then
