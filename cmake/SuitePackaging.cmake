@@ -64,17 +64,18 @@ endfunction()
 # The control files of a library's runtime package (its symbols file and the ldconfig
 # trigger) in SUITE_DEBIAN_CONTROL_<package>. The exports of every build are compared
 # with the symbols file: a symbol added or gone fails the build until the file is
-# brought up to date (dpkg-gensymbols prints the difference).
+# brought up to date (dpkg-gensymbols prints the difference). Sanitizer builds are left
+# out: their libraries export the sanitizers' own symbols (__odr_asan.*) besides.
 function(suite_debian_library target package symbols)
   set(dir ${PROJECT_BINARY_DIR}/debian/${package}/control)
   configure_file(${symbols} ${dir}/symbols COPYONLY)
   configure_file(${SUITE_DEBIAN_DIR}/triggers ${dir}/triggers COPYONLY)
   set(SUITE_DEBIAN_CONTROL_${package} ${dir}/symbols ${dir}/triggers PARENT_SCOPE)
   find_program(SUITE_DPKG_GENSYMBOLS dpkg-gensymbols)
-  if(SUITE_DPKG_GENSYMBOLS)
+  if(SUITE_DPKG_GENSYMBOLS AND NOT SUITE_SANITIZE AND NOT SUITE_TSAN AND NOT SUITE_BUILD_FUZZ)
     set(stamp ${PROJECT_BINARY_DIR}/debian/${package}/symbols.checked)
     add_custom_command(OUTPUT ${stamp}
-      COMMAND ${SUITE_DPKG_GENSYMBOLS} -c4 -q -p${package} -v${PROJECT_VERSION}
+      COMMAND ${SUITE_DPKG_GENSYMBOLS} -c4 -p${package} -v${PROJECT_VERSION}
               -e$<TARGET_FILE:${target}> -I${symbols} -O${PROJECT_BINARY_DIR}/debian/${package}/symbols.built
       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
       DEPENDS ${target} $<TARGET_FILE:${target}> ${symbols}
