@@ -34,7 +34,7 @@ libdir=$prefix/$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.tx
 for lib in libtagwire.so.1 libParcelKit.so.1; do
   check "installed $lib" test -L "$libdir/$lib"
 done
-for prog in bin/alertcast bin/parcelkit-tool sbin/svcwright sbin/rosterseed sbin/vantora-reg; do
+for prog in bin/alertcast bin/parcelkit-tool bin/tagwire-dump sbin/svcwright sbin/rosterseed sbin/vantora-reg; do
   check "installed $prog" test -x "$prefix/$prog"
 done
 
