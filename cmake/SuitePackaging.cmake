@@ -17,6 +17,10 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${SUITE_DEBIAN_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The tools in the -dev packages link the suite's own libraries, which are not installed
+# while the packages are made: dpkg-shlibdeps finds them in the build tree (the -dev
+# packages depend on their runtime package by name).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/tagwire ${PROJECT_BINARY_DIR}/parcelkit)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 # A program built against 1.0.0-1 runs with any later 1.x: the export list only grows
 # (the symbols files below fail the build when it changes).
