@@ -62,6 +62,23 @@ owns_store() {
   dpkg-deb -c "$build"/rosterseed_*.deb | grep -Eq '^drwxr-xr-x root/root .* \./var/lib/vantora/registry/$'
 }
 check "rosterseed owns the registry store folder (root, 0755)" owns_store
+# The package's postrm on a private /var/lib (a mount namespace of its own): removing the
+# package keeps the store, purging it takes the store away and nothing else.
+purge_run() {
+  local control=$work/rosterseed-control
+  dpkg-deb -e "$build"/rosterseed_*.deb "$control" &&
+    unshare -m sh -c '
+      mount -t tmpfs none /var/lib &&
+      mkdir -p /var/lib/vantora/registry/HKEY_LOCAL_MACHINE/SOFTWARE /var/lib/other &&
+      echo value > "/var/lib/vantora/registry/HKEY_LOCAL_MACHINE/SOFTWARE/=ConfigPath" &&
+      "$1/postrm" remove && test -s "/var/lib/vantora/registry/HKEY_LOCAL_MACHINE/SOFTWARE/=ConfigPath" &&
+      "$1/postrm" purge && ! test -e /var/lib/vantora && test -d /var/lib/other' _ "$control"
+}
+if unshare -m true 2>/dev/null; then
+  check "purging rosterseed removes the registry store, removing keeps it" purge_run
+else
+  echo "SKIP rosterseed purge: no mount namespace here (needs root)"
+fi
 
 usage_run() {
   local out status=0
