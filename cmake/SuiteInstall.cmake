@@ -53,24 +53,35 @@ function(suite_install_library target)
           DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT ${dev})
 endfunction()
 
-# suite_install_program(<target> COMPONENT <component> [NAME <installed name>] [MAN <page>])
-# Installs the program in bin, under NAME when given, and its manual page. On Windows
-# a program keeps its own name (RosterSeed.exe) and has no manual page.
+# suite_install_man(<page> COMPONENT <component>)
+# Installs a manual page compressed as Debian wants it (gzip -9n: no name, no time
+# stamp, so the bytes depend on the page alone), in the section its name ends with.
+function(suite_install_man page)
+  cmake_parse_arguments(ARG "" "COMPONENT" "" ${ARGN})
+  get_filename_component(name ${page} NAME)
+  string(REGEX MATCH "[0-9]$" section ${name})
+  set(gz ${PROJECT_BINARY_DIR}/man/${name}.gz)
+  add_custom_command(OUTPUT ${gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+    COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" gzip ${page} ${gz}
+    DEPENDS ${page} VERBATIM)
+  add_custom_target(man_${name} ALL DEPENDS ${gz})
+  install(FILES ${gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${ARG_COMPONENT})
+endfunction()
+
+# suite_install_program(<target> COMPONENT <component> [ADMIN] [MAN <page>...])
+# Installs the program in bin, or in sbin when it is for the administrator, and its
+# manual pages. On Windows every program goes to bin and has no manual page.
 function(suite_install_program target)
-  cmake_parse_arguments(ARG "" "COMPONENT;NAME;MAN" "" ${ARGN})
-  if(WIN32)
-    unset(ARG_NAME)
-    unset(ARG_MAN)
+  cmake_parse_arguments(ARG "ADMIN" "COMPONENT" "MAN" ${ARGN})
+  set(destination ${CMAKE_INSTALL_BINDIR})
+  if(ARG_ADMIN AND NOT WIN32)
+    set(destination ${CMAKE_INSTALL_SBINDIR})
   endif()
-  if(ARG_NAME)
-    install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${CMAKE_INSTALL_BINDIR}
-            RENAME ${ARG_NAME} COMPONENT ${ARG_COMPONENT})
-  else()
-    install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${ARG_COMPONENT})
-  endif()
-  if(ARG_MAN)
-    get_filename_component(page ${ARG_MAN} NAME)
-    string(REGEX MATCH "[0-9]$" section ${page})
-    install(FILES ${ARG_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${ARG_COMPONENT})
+  install(TARGETS ${target} RUNTIME DESTINATION ${destination} COMPONENT ${ARG_COMPONENT})
+  if(NOT WIN32)
+    foreach(page IN LISTS ARG_MAN)
+      suite_install_man(${page} COMPONENT ${ARG_COMPONENT})
+    endforeach()
   endif()
 endfunction()

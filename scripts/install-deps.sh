@@ -23,7 +23,7 @@ packages=(
   # svcwright
   systemd util-linux gdb
   # packaging
-  dpkg-dev file groff-base mandoc
+  dpkg-dev file groff-base mandoc lintian
 )
 
 # ISA-L's inflate, for large entries: its fast code is x86-64 assembly only.

@@ -5,35 +5,68 @@
 //   parcelkit-tool search PATTERN           names matching a wildcard pattern
 //   parcelkit-tool zip ARCHIVE FILE...      a new archive of the files, by bare name
 //   parcelkit-tool manifest FOLDER/         the folder's .lst manifest and the names it lists
+//   parcelkit-tool --help | --version
 //
-// Log records go to standard error (or VANTO_LOG_FILE); --quiet drops them.
+// Log records go to standard error (or VANTO_LOG_FILE); --quiet drops them. extract and
+// zip show their progress on standard error when it is a terminal, or with --progress.
 // Arguments are taken in UTF-8 and handed to ParcelKit in the process's ANSI
 // code page, which is UTF-8 once the program's manifest declares it; an
 // argument that code page cannot hold fails before anything is done. Names
 // are printed in UTF-8.
 // Exit status 0 on success, 1 on failure, 2 on a usage error.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "archive_diagnosis.h"
 #include "parcelkit/VNTUnzipper.h"
 #include "parcelkit/VNTZipUtilityHelper.h"
 #include "parcelkit/VNTZipper.h"
+#include "platform/file.h"
+#include "platform/file_system.h"
 #include "platform/program_arguments.h"
+#include "platform/standard_options.h"
 #include "platform/text.h"
+#include "progress.h"
 #include "vantoutilities/VNTLog.h"
 
 namespace {
 
+using parcelkit_tool::Progress;
+
+const char kUsage[] =
+    "usage: parcelkit-tool [--quiet] list ARCHIVE\n"
+    "       parcelkit-tool [--quiet] [--progress] extract ARCHIVE [FOLDER] [--flatten]\n"
+    "       parcelkit-tool [--quiet] search PATTERN\n"
+    "       parcelkit-tool [--quiet] [--progress] zip ARCHIVE FILE...\n"
+    "       parcelkit-tool [--quiet] manifest FOLDER/\n"
+    "       parcelkit-tool --help | --version\n";
+
 int usage() {
-  std::fprintf(stderr,
-               "usage: parcelkit-tool [--quiet] list ARCHIVE\n"
-               "       parcelkit-tool [--quiet] extract ARCHIVE [FOLDER] [--flatten]\n"
-               "       parcelkit-tool [--quiet] search PATTERN\n"
-               "       parcelkit-tool [--quiet] zip ARCHIVE FILE...\n"
-               "       parcelkit-tool [--quiet] manifest FOLDER/\n");
+  std::fputs(kUsage, stderr);
   return 2;
+}
+
+bool quiet = false;
+bool progressAsked = false;
+// The progress line in force, so that a log line first takes it off the screen.
+Progress* activeProgress = nullptr;
+
+// The log's own line for a record, where its default sink writes it; the
+// progress line is taken off the screen first.
+void writeLogLine(const VNTLogRecord& record) {
+  if (activeProgress) activeProgress->clearLine();
+  VNTLog::writeDefault(record);
+}
+
+// A UTF-8 argument as ParcelKit takes it, in the ANSI code page; main has
+// refused every argument that code page cannot hold.
+std::string ansi(const std::string& utf8) {
+  std::string text;
+  platform::utf8ToAnsi(utf8, text);
+  return text;
 }
 
 // A text from ParcelKit, in the ANSI code page, as UTF-8 for printing.
@@ -42,9 +75,17 @@ std::string printable(const char* text) {
   return platform::ansiToUtf8(text, utf8) ? utf8 : std::string(text);
 }
 
-int list(const char* archive) {
+// The archive opened, or a line saying why it did not.
+bool openArchive(VNTUnzipper& unzipper, const std::string& archive) {
+  if (unzipper.openZip(ansi(archive).c_str())) return true;
+  std::fprintf(stderr, "parcelkit-tool: %s: %s\n", archive.c_str(),
+               parcelkit_tool::describeOpenFailure(archive).c_str());
+  return false;
+}
+
+int list(const std::string& archive) {
   VNTUnzipper unzipper;
-  if (!unzipper.openZip(archive)) return 1;
+  if (!openArchive(unzipper, archive)) return 1;
   const unsigned count = unzipper.getFileCount();
   std::printf("%u entries\n", count);
   // One walk from the first entry to the last: looking each entry up by its
@@ -67,20 +108,117 @@ int printNames(const VNTSmrPtr<VNTValSlist<VNTString>>& names) {
   return 0;
 }
 
-int zip(const std::string& archive, const std::vector<std::string>& files) {
-  VNTSmrPtr<VNTValSlist<VNTString>> list(new VNTValSlist<VNTString>());
-  for (const std::string& f : files) list->append(f.c_str());
-  VNTZipper zipper;
-  if (!zipper.openZip(archive.c_str(), false)) return 1;
-  const bool added = zipper.addFilesToZip(list);
-  const bool closed = zipper.closeZip();
-  return added && closed ? 0 : 1;
+// Extracts every entry. The library extracts the whole archive in one call and logs
+// "NDU: Unzipping " as each entry starts, which is where the progress moves on.
+int extract(const std::string& archive, const std::string* folder, bool flatten) {
+  VNTUnzipper unzipper;
+  if (!openArchive(unzipper, archive)) return 1;
+  std::vector<std::uint64_t> sizes;
+  std::uint64_t totalBytes = 0;
+  const bool counted = Progress::shownFor(progressAsked);
+  for (bool more = counted && unzipper.getFileCount() > 0 && unzipper.gotoFirstFile(nullptr); more;
+       more = unzipper.gotoNextFile(nullptr)) {
+    UZ_FileInfo info;
+    sizes.push_back(unzipper.getFileInfo(info) ? info.uncompressedSize : 0);
+    totalBytes += sizes.back();
+  }
+  Progress progress(progressAsked, "entries", static_cast<unsigned>(sizes.size()), totalBytes);
+  unsigned started = 0;
+  std::uint64_t bytesDone = 0;
+  if (progress.shown()) {
+    activeProgress = &progress;
+    VNTLog::setSink([&](const VNTLogRecord& record) {
+      if (std::strcmp(record.tag.data(), "NDU: Unzipping ") == 0) {
+        if (started > 0 && started <= sizes.size()) bytesDone += sizes[started - 1];
+        ++started;
+        progress.update(started - 1, bytesDone);
+      }
+      if (!quiet) writeLogLine(record);
+    });
+  }
+  const bool done = folder ? unzipper.unzipTo(ansi(*folder).c_str(), flatten) : unzipper.unzip(flatten);
+  if (progress.shown()) {
+    if (done) progress.update(static_cast<unsigned>(sizes.size()), totalBytes);
+    progress.finish();
+    activeProgress = nullptr;
+    VNTLog::setSink(quiet ? VNTLog::Sink([](const VNTLogRecord&) {}) : VNTLog::Sink());
+  }
+  return done ? 0 : 1;
 }
 
-int manifest(const char* folder) {
+// The size of an ordinary file, or false for anything else (missing, a folder).
+bool ordinaryFileSize(const std::string& path, std::uint64_t& size) {
+  std::uint32_t attributes = 0;
+  if (platform::fileAttributes(path, attributes) != platform::kErrorSuccess ||
+      (attributes & platform::kFileAttributeDirectory)) {
+    return false;
+  }
+  platform::File file;
+  return file.open(path, platform::FileAccess::read, platform::FileShare::readWrite,
+                   platform::FileDisposition::openExisting) == platform::kErrorSuccess &&
+         file.size(size) == platform::kErrorSuccess;
+}
+
+// Adds the files in order, stopping at the first that fails, as addFilesToZip does,
+// one at a time so that the progress can follow. An archive that would hold nothing is
+// not left behind.
+int zip(const std::string& archive, const std::vector<std::string>& files) {
+  std::vector<std::uint64_t> sizes;
+  std::uint64_t totalBytes = 0;
+  bool anyFile = false;
+  for (const std::string& f : files) {
+    std::uint64_t size = 0;
+    const bool ordinary = !f.empty() && ordinaryFileSize(f, size);
+    anyFile = anyFile || ordinary;
+    sizes.push_back(size);
+    totalBytes += size;
+  }
+  if (!anyFile) {
+    // Nothing could be added: the zipper is never opened, so a file of the archive's
+    // name keeps what it holds.
+    std::fprintf(stderr, "parcelkit-tool: %s: nothing to add (no FILE is an ordinary file)\n", archive.c_str());
+    return 1;
+  }
+  VNTZipper zipper;
+  if (!zipper.openZip(ansi(archive).c_str(), false)) {
+    std::fprintf(stderr, "parcelkit-tool: %s: cannot be created\n", archive.c_str());
+    return 1;
+  }
+  Progress progress(progressAsked, "files", static_cast<unsigned>(files.size()), totalBytes);
+  activeProgress = &progress;
+  progress.update(0, 0);
+  unsigned added = 0;
+  std::uint64_t bytesDone = 0;
+  bool failed = false;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (files[i].empty()) continue;
+    if (!zipper.addFileToZip(ansi(files[i]).c_str())) {
+      progress.clearLine();
+      std::fprintf(stderr, "parcelkit-tool: %s: cannot be added\n", files[i].c_str());
+      failed = true;
+      break;
+    }
+    ++added;
+    bytesDone += sizes[i];
+    progress.update(static_cast<unsigned>(i + 1), bytesDone);
+  }
+  progress.finish();
+  activeProgress = nullptr;
+  const bool closed = zipper.closeZip();
+  if (added == 0) {
+    // An archive of no entries is no use to anyone: take it away again.
+    if (closed) platform::deleteFile(archive);
+    std::fprintf(stderr, "parcelkit-tool: %s: nothing added, no archive written\n", archive.c_str());
+    return 1;
+  }
+  if (!closed) std::fprintf(stderr, "parcelkit-tool: %s: cannot be written\n", archive.c_str());
+  return !failed && closed ? 0 : 1;
+}
+
+int manifest(const std::string& folder) {
   VNTString errorText;
   unsigned errorCode = 0;
-  const VNTString lstFile = VNTZipUtilityHelper::getListFile(folder, errorText, errorCode);
+  const VNTString lstFile = VNTZipUtilityHelper::getListFile(ansi(folder).c_str(), errorText, errorCode);
   if (errorCode == 0) {
     std::printf("manifest %s\n", printable(lstFile.data()).c_str());
     printNames(VNTZipUtilityHelper::getPackageFileNames(errorText, lstFile, errorCode));
@@ -97,38 +235,42 @@ int manifest(const char* folder) {
 int main(int argc, char** argv) {
   // UTF-8 on every system (on Windows from the wide command line, not the ANSI argv).
   platform::ProgramArguments arguments(argc, argv);
+  switch (platform::standardOption(arguments.count(), arguments.vector())) {
+    case platform::StandardOption::help: std::fputs(kUsage, stdout); return 0;
+    case platform::StandardOption::version: std::printf("parcelkit-tool %s\n", SUITE_VERSION); return 0;
+    case platform::StandardOption::none: break;
+  }
   const std::vector<std::string> args(arguments.vector() + (arguments.count() > 0 ? 1 : 0),
                                       arguments.vector() + arguments.count());
   bool flatten = false;
   std::vector<std::string> rest;
   for (const std::string& a : args) {
     if (a == "--quiet") {
+      quiet = true;
       VNTLog::setSink([](const VNTLogRecord&) {});
+    } else if (a == "--progress") {
+      progressAsked = true;
     } else if (a == "--flatten") {
       flatten = true;
     } else {
-      std::string ansi;
-      if (!platform::utf8ToAnsi(a, ansi)) {
+      std::string held;
+      if (!platform::utf8ToAnsi(a, held)) {
         std::fprintf(stderr,
                      "parcelkit-tool: the ANSI code page of this process cannot hold the argument %s\n",
                      a.c_str());
         return 1;
       }
-      rest.push_back(ansi);
+      rest.push_back(a);
     }
   }
   if (rest.size() < 2) return usage();
   const std::string& command = rest[0];
-  if (command == "list" && rest.size() == 2) return list(rest[1].c_str());
-  if (command == "extract" && rest.size() <= 3) {
-    if (rest.size() == 3) return VNTUnzipper::unzip(rest[1].c_str(), rest[2].c_str(), flatten) ? 0 : 1;
-    VNTUnzipper unzipper(rest[1].c_str());
-    return unzipper.unzip(flatten) ? 0 : 1;
-  }
+  if (command == "list" && rest.size() == 2) return list(rest[1]);
+  if (command == "extract" && rest.size() <= 3) return extract(rest[1], rest.size() == 3 ? &rest[2] : nullptr, flatten);
   if (command == "search" && rest.size() == 2) {
     VNTString errorText;
     unsigned errorCode = 0;
-    printNames(VNTUnzipper::searchFile(rest[1].c_str(), errorText, errorCode));
+    printNames(VNTUnzipper::searchFile(ansi(rest[1]).c_str(), errorText, errorCode));
     if (errorCode != 0) {
       std::fprintf(stderr, "%s (code 0x%x)\n", printable(errorText.data()).c_str(), errorCode);
       return 1;
@@ -136,6 +278,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "zip" && rest.size() >= 3) return zip(rest[1], {rest.begin() + 2, rest.end()});
-  if (command == "manifest" && rest.size() == 2) return manifest(rest[1].c_str());
+  if (command == "manifest" && rest.size() == 2) return manifest(rest[1]);
   return usage();
 }

@@ -7,11 +7,17 @@
 
 #include "dialogs/roster_seed_app.h"
 #include "platform/process_signals.h"
+#include "platform/standard_options.h"
 #include "ui/newt_host.h"
 
 CRosterSeedApp theApp;
 
 int main(int argc, char** argv) {
+  switch (platform::standardOption(argc, argv)) {
+    case platform::StandardOption::help: std::printf("usage: rosterseed [path]\n"); return 0;
+    case platform::StandardOption::version: std::printf("rosterseed %s\n", SUITE_VERSION); return 0;
+    case platform::StandardOption::none: break;
+  }
   theApp.SetCommandLine(std::vector<std::string>(argv, argv + argc));
   // Without a terminal nobody could answer the dialogs; say so instead of waiting.
   if (!NewtHost::TerminalAvailable()) {

@@ -26,7 +26,7 @@ add_user admin hostB
 # Add -> Remove -> path -> Browse... -> OK
 term_keys Tab Tab Tab Tab Enter
 term_wait_for "The creation of the configuration file succeeded."
-term_screen | grep -qF "RosterSeed" || term_fail "the box's caption is not the program's name"
+term_screen | grep -qF "$(basename "$program")" || term_fail "the box's caption is not the program's name"
 term_keys Enter
 term_wait_for "PROGRAM ENDED: 0"
 

@@ -2,7 +2,7 @@
 # RosterSeed demo: drives the real program in a private tmux server, shows its
 # screens, then the configuration file it wrote and the ConfigPath it stored.
 set -euo pipefail
-program="${SUITE_BUILD_DIR:?}/rosterseed/RosterSeed"
+program="${SUITE_BUILD_DIR:?}/rosterseed/rosterseed"
 . "$(dirname "$0")/../../testsupport/terminal_driver.sh"
 work=$(mktemp -d)
 trap 'term_stop; rm -rf "$work"' EXIT

@@ -10,8 +10,16 @@ build=$root/build/package
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# Debian's hardening flags, as a package build gets them from dpkg-buildflags; given on
+# the command line so that they apply to an existing build tree too.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cppflags=$(dpkg-buildflags --get CPPFLAGS)
+ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUITE_BUILD_TESTS=OFF \
-  -DSUITE_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+  -DSUITE_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_C_FLAGS="$cppflags $(dpkg-buildflags --get CFLAGS)" \
+  -DCMAKE_CXX_FLAGS="$cppflags $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 failures=0
@@ -26,8 +34,8 @@ libdir=$prefix/$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.tx
 for lib in libtagwire.so.1 libParcelKit.so.1; do
   check "installed $lib" test -L "$libdir/$lib"
 done
-for prog in alertcast svcwright rosterseed; do
-  check "installed $prog" test -x "$prefix/bin/$prog"
+for prog in bin/alertcast bin/parcelkit-tool bin/tagwire-dump sbin/svcwright sbin/rosterseed sbin/vantora-reg; do
+  check "installed $prog" test -x "$prefix/$prog"
 done
 
 consumer() {  # consumer <mode> <extra cmake args...>
@@ -46,6 +54,31 @@ scratch=$work/scratch
 for deb in "${debs[@]}"; do dpkg -x "$deb" "$scratch"; done
 check "alertcast depends on libsnmp" bash -c "dpkg-deb -f '$build'/alertcast_*.deb Depends | grep -q libsnmp"
 check "libparcelkit1 depends on libminizip" bash -c "dpkg-deb -f '$build'/libparcelkit1_*.deb Depends | grep -q libminizip"
+
+for deb in "${debs[@]}"; do
+  check "lintian $(basename "$deb")" lintian --fail-on error "$deb"
+done
+owns_store() {
+  dpkg-deb -c "$build"/rosterseed_*.deb | grep -Eq '^drwxr-xr-x root/root .* \./var/lib/vantora/registry/$'
+}
+check "rosterseed owns the registry store folder (root, 0755)" owns_store
+# The package's postrm on a private /var/lib (a mount namespace of its own): removing the
+# package keeps the store, purging it takes the store away and nothing else.
+purge_run() {
+  local control=$work/rosterseed-control
+  dpkg-deb -e "$build"/rosterseed_*.deb "$control" &&
+    unshare -m sh -c '
+      mount -t tmpfs none /var/lib &&
+      mkdir -p /var/lib/vantora/registry/HKEY_LOCAL_MACHINE/SOFTWARE /var/lib/other &&
+      echo value > "/var/lib/vantora/registry/HKEY_LOCAL_MACHINE/SOFTWARE/=ConfigPath" &&
+      "$1/postrm" remove && test -s "/var/lib/vantora/registry/HKEY_LOCAL_MACHINE/SOFTWARE/=ConfigPath" &&
+      "$1/postrm" purge && ! test -e /var/lib/vantora && test -d /var/lib/other' _ "$control"
+}
+if unshare -m true 2>/dev/null; then
+  check "purging rosterseed removes the registry store, removing keeps it" purge_run
+else
+  echo "SKIP rosterseed purge: no mount namespace here (needs root)"
+fi
 
 usage_run() {
   local out status=0

@@ -87,6 +87,8 @@ void defaultSink(const VNTLogRecord& record) {
 
 }  // namespace
 
+void VNTLog::writeDefault(const VNTLogRecord& record) { defaultSink(record); }
+
 void VNTLog::log(const VNTString& tag, const VNTString& detail, VantoTraceLog::Severity severity,
                  VantoTraceLog::Verbosity verbosity, unsigned code, unsigned channel) {
   VNTLogRecord record{tag, detail, severity, verbosity, code, channel};

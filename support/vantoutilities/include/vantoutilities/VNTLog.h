@@ -47,6 +47,11 @@ class VNTLOG_API VNTLog {
   // at a time, never concurrently.
   static Sink setSink(Sink sink);
 
+  // What the default sink does with a record, for a sink that passes records
+  // on to it: one line to standard error, or to the ordinary file that
+  // VANTO_LOG_FILE names.
+  static void writeDefault(const VNTLogRecord& record);
+
   // The line the default sink writes for a record: time stamp (UTC), severity
   // name, channel and text.
   static std::string formatLine(const VNTLogRecord& record);
