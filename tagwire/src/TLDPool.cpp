@@ -18,6 +18,7 @@
 #include "platform/thread_slot.h"
 
 #include "TLDInternals.h"
+#include "TLDLibraryUnload.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TAGWIRE_ASAN 1
@@ -169,7 +170,7 @@ void handBack(ThreadCache& c) {
 // mingw releases a thread's emulated thread-local storage before thread-local destructors run,
 // so there the cache lives in memory of its own, found through a thread slot whose clean-up
 // hands it back.
-void handBackAtThreadEnd(void* cache) {
+void PLATFORM_THREAD_SLOT_CLEANUP handBackAtThreadEnd(void* cache) {
   handBack(*static_cast<ThreadCache*>(cache));
   std::free(cache);
 }
@@ -186,6 +187,13 @@ inline ThreadCache* usableCache() {
   }
   return static_cast<ThreadCache*>(cache);
 }
+}  // namespace
+
+// The slot's clean-up is the library's code: once the library is unloaded, a thread that ends
+// must find no slot to call it through. Releasing the slot hands every thread's cache back.
+void tagwireReleaseThreadCaches() { cacheSlot.release(); }
+
+namespace {
 #else
 struct CacheHandBack {
   ~CacheHandBack() {
