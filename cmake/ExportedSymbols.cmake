@@ -40,16 +40,6 @@ function(suite_exported_symbols out)
   set(${out} "${names}" PARENT_SCOPE)
 endfunction()
 
-# Whether a name is one GCC's PE target exports for the standard exceptions that catch
-# clauses name: their type information, which is no interface.
-function(suite_is_pe_exception_typeinfo name out)
-  if(NOT DEFINED SONAME AND name MATCHES "^typeinfo (name )?for std::(bad_alloc|exception)$")
-    set(${out} TRUE PARENT_SCOPE)
-  else()
-    set(${out} FALSE PARENT_SCOPE)
-  endif()
-endfunction()
-
 # suite_check_soname(): on ELF, LIBRARY carries SONAME, and SONAME a version.
 function(suite_check_soname)
   if(DEFINED SONAME)

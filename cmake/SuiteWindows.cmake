@@ -19,6 +19,8 @@ foreach(dll IN LISTS SUITE_RUNTIME_DLLS)
   file(COPY ${dll} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 endforeach()
 
+include(${CMAKE_CURRENT_LIST_DIR}/SuiteWindowsIdentity.cmake)
+
 # Programs that load no suite DLL carry their runtime inside.
 function(suite_static_runtime target)
   target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)

@@ -14,15 +14,12 @@ set(instances "^VNTSmrPtr<(VNTValSlist<VNTString> ?>|mantle::log::ILogDestinatio
 set(count 0)
 set(found "")
 foreach(name IN LISTS names)
-  suite_is_pe_exception_typeinfo("${name}" exception_typeinfo)
   if(name MATCHES "${interface}" OR name MATCHES "${instances}" OR name MATCHES "^(fnParcelKit\\(\\)|nParcelKit)$"
      OR name STREQUAL "VNTSmrPtrImpl::operator=(VNTSmrPtrImpl const&)")
     math(EXPR count "${count} + 1")
     string(APPEND found "${name}\n")
   elseif(DEFINED SONAME AND (name MATCHES "^(void |typeinfo (name )?for |vtable for )?std::" OR name MATCHES "^__odr_asan"))
     # vague linkage of the standard library's templates; AddressSanitizer's markers
-  elseif(exception_typeinfo)
-    # GCC's PE target exports the type information that catch clauses name
   else()
     message(FATAL_ERROR "exported symbol outside ParcelKit's interface: ${name}")
   endif()

@@ -54,10 +54,16 @@ Times timesOf(const fs::path& path) {
 }
 
 // The entry time as the system converts it: MS-DOS local time, then UTC.
+// The moment a local DOS date and time names, under the offset the system's time-zone rules give
+// that moment. (LocalFileTimeToFileTime would apply today's offset: an hour off for a summer
+// date read in winter wherever daylight saving is kept.)
 FILETIME systemUtcOf(unsigned dosDate, unsigned dosTime) {
   FILETIME local{}, utc{};
+  SYSTEMTIME localParts{}, utcParts{};
   EXPECT_TRUE(DosDateTimeToFileTime(static_cast<WORD>(dosDate), static_cast<WORD>(dosTime), &local));
-  EXPECT_TRUE(LocalFileTimeToFileTime(&local, &utc));
+  EXPECT_TRUE(FileTimeToSystemTime(&local, &localParts));
+  EXPECT_TRUE(TzSpecificLocalTimeToSystemTime(nullptr, &localParts, &utcParts));
+  EXPECT_TRUE(SystemTimeToFileTime(&utcParts, &utc));
   return utc;
 }
 

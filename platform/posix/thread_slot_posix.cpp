@@ -29,4 +29,11 @@ bool ThreadSlot::set(void* value) noexcept {
   return pthread_setspecific(static_cast<pthread_key_t>(key_), value) == 0;
 }
 
+void ThreadSlot::release() noexcept {
+  std::lock_guard<StaticLock> hold(lock_);
+  if (!made_.load(std::memory_order_relaxed)) return;
+  made_.store(false, std::memory_order_release);
+  pthread_key_delete(static_cast<pthread_key_t>(key_));
+}
+
 }  // namespace platform

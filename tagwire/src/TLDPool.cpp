@@ -10,6 +10,7 @@
 // block deleted last is the next one handed out; blocks that move between threads through the
 // shared list keep no particular order. With the mode off there is neither lock nor cache: a list
 // of its own, used by the one allocating thread.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include "platform/thread_slot.h"
 
 #include "TLDInternals.h"
+#include "TLDLibraryUnload.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TAGWIRE_ASAN 1
@@ -169,15 +171,20 @@ void handBack(ThreadCache& c) {
 // mingw releases a thread's emulated thread-local storage before thread-local destructors run,
 // so there the cache lives in memory of its own, found through a thread slot whose clean-up
 // hands it back.
-void handBackAtThreadEnd(void* cache) {
+void PLATFORM_THREAD_SLOT_CLEANUP handBackAtThreadEnd(void* cache) {
   handBack(*static_cast<ThreadCache*>(cache));
   std::free(cache);
 }
 platform::ThreadSlot cacheSlot(&handBackAtThreadEnd);
+// Set once the library is being unloaded: what its static destructors still allocate or delete
+// goes straight to the shared list, and no new slot is made.
+std::atomic<bool> cachesReleased{false};
 
-// This thread's cache, or null when it cannot have one (it ends, or memory is short).
+// This thread's cache, or null when it cannot have one (it ends, memory is short, or the
+// library is being unloaded).
 inline ThreadCache* usableCache() {
   if (void* cache = cacheSlot.get()) return static_cast<ThreadCache*>(cache);
+  if (cachesReleased.load(std::memory_order_relaxed)) return nullptr;
   void* cache = std::calloc(1, sizeof(ThreadCache));
   if (cache == nullptr) return nullptr;
   if (!cacheSlot.set(cache)) {
@@ -186,6 +193,16 @@ inline ThreadCache* usableCache() {
   }
   return static_cast<ThreadCache*>(cache);
 }
+}  // namespace
+
+// The slot's clean-up is the library's code: once the library is unloaded, a thread that ends
+// must find no slot to call it through. Releasing the slot hands every thread's cache back.
+void tagwireReleaseThreadCaches() {
+  cachesReleased.store(true, std::memory_order_relaxed);
+  cacheSlot.release();
+}
+
+namespace {
 #else
 struct CacheHandBack {
   ~CacheHandBack() {

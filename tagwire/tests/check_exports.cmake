@@ -1,6 +1,5 @@
 # The library exports class TLD and nothing else: on ELF under a versioned SONAME, on
-# Windows from the DLL's export table (there GCC adds the type information of the standard
-# exceptions that the library's catch clauses name, which is no interface).
+# Windows from the DLL's export table.
 #   -DLIBRARY=... -DSONAME=...                       (ELF: nm and objdump of the host)
 #   -DLIBRARY=... -DOBJDUMP=... -DCXXFILT=...        (PE: the cross tools)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ExportedSymbols.cmake)
@@ -8,10 +7,6 @@ suite_exported_symbols(names)
 
 set(count 0)
 foreach(name IN LISTS names)
-  suite_is_pe_exception_typeinfo("${name}" exception_typeinfo)
-  if(exception_typeinfo)
-    continue()
-  endif()
   # Names of class TLD are TLD::..., "vtable for TLD", "typeinfo for TLD", ...; AddressSanitizer
   # adds one __odr_asan marker per exported global.
   if(NOT name MATCHES "(^|[ :])TLD(::|$| )" AND NOT name MATCHES "^__odr_asan\\._ZN3TLD")

@@ -1,4 +1,5 @@
-// The POSIX side of the file helpers: the PATH search and the process id.
+// The POSIX side of the file helpers: the PATH search, the process id, and the one its
+// scratch folders are named after.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,5 +21,15 @@ bool onPath(const std::string& program) {
 }
 
 std::string processIdText() { return std::to_string(::getpid()); }
+
+std::string scratchOwnerText() {
+  static const std::string owner = [] {
+    if (const char* inherited = std::getenv("SUITE_TEST_SCRATCH_OWNER")) return std::string(inherited);
+    std::string own = processIdText();
+    ::setenv("SUITE_TEST_SCRATCH_OWNER", own.c_str(), 0);
+    return own;
+  }();
+  return owner;
+}
 
 }  // namespace suite_test

@@ -1,5 +1,5 @@
 // The Windows side of the file helpers: the PATH search (with the executable suffixes) and
-// the process id.
+// the process id, and the one its scratch folders are named after.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
@@ -27,5 +27,15 @@ bool onPath(const std::string& program) {
 }
 
 std::string processIdText() { return std::to_string(GetCurrentProcessId()); }
+
+std::string scratchOwnerText() {
+  static const std::string owner = [] {
+    if (const char* inherited = std::getenv("SUITE_TEST_SCRATCH_OWNER")) return std::string(inherited);
+    std::string own = processIdText();
+    _putenv_s("SUITE_TEST_SCRATCH_OWNER", own.c_str());  // the system's environment too
+    return own;
+  }();
+  return owner;
+}
 
 }  // namespace suite_test

@@ -26,6 +26,9 @@
 
 #include <cstddef>
 #include <iosfwd>
+// Before the exported class: on Windows GCC also exports the type information of std::bad_alloc
+// and std::exception from a file whose catch clauses name them when <new> comes after it.
+#include <new>
 
 #if defined(_WIN32)
 #if defined(TAGWIRE_BUILDING)

@@ -49,13 +49,19 @@ bool onPath(const std::string& program);
 // This process's id, as text for names that must not clash between runs.
 std::string processIdText();
 
-// A fresh, empty folder for the running test, named after the process and the
-// test; removed with everything in it when the object goes.
+// The id in the names of this process's scratch folders: its own id, which it hands down
+// through the environment (SUITE_TEST_SCRATCH_OWNER) to the copies of itself that run its
+// death tests. Such a copy may end at once (exitProcess), past every destructor: it then works
+// in the parent's folder, which the parent removes, instead of leaving one of its own behind.
+std::string scratchOwnerText();
+
+// A fresh, empty folder for the running test, named after the process (the parent, in a
+// death test's copy) and the test; removed with everything in it when the object goes.
 class ScratchFolder {
  public:
   explicit ScratchFolder(const std::string& prefix)
       : path_(std::filesystem::temp_directory_path() /
-              (prefix + "-" + processIdText() + "-" + uniqueTestName())) {
+              (prefix + "-" + scratchOwnerText() + "-" + uniqueTestName())) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
