@@ -13,27 +13,15 @@
 #include "EntryDeflater.h"
 #include "IncompressibleData.h"
 #include "parcelkit/VNTZipper.h"
+#include "SampleData.h"
 #include "suite_test/files.h"
 
 namespace {
 
 using parcelkit::EntryDeflater;
 
-std::string randomBytes(std::size_t size, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::string data(size, '\0');
-  for (char& c : data) c = static_cast<char>(rng());
-  return data;
-}
-
-std::string wordText(std::size_t size, unsigned seed) {
-  static const char* const kWords[] = {"entry ", "archive ", "folder ", "package ", "stream\n", "bundle "};
-  std::mt19937 rng(seed);
-  std::string text;
-  while (text.size() < size) text += kWords[rng() % 6];
-  text.resize(size);
-  return text;
-}
+using parcelkit_test::randomBytes;
+using parcelkit_test::wordText;
 
 // Base64 of random bytes: 6 bits in every byte, which deflate's Huffman codes shrink.
 std::string base64OfRandom(std::size_t size, unsigned seed) {

@@ -11,6 +11,7 @@
 
 #include "RawEntryReader.h"
 #include "platform/file.h"
+#include "SampleData.h"
 #include "suite_test/files.h"
 
 namespace {
@@ -18,21 +19,8 @@ namespace {
 using parcelkit::RawEntryReader;
 constexpr std::uint64_t kLimit = RawEntryReader::kWholeLimit;
 
-std::string randomBytes(std::size_t size, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::string data(size, '\0');
-  for (char& c : data) c = static_cast<char>(rng());
-  return data;
-}
-
-std::string wordText(std::size_t size, unsigned seed) {
-  static const char* const kWords[] = {"entry ", "archive ", "folder ", "package ", "stream\n", "bundle "};
-  std::mt19937 rng(seed);
-  std::string text;
-  while (text.size() < size) text += kWords[rng() % 6];
-  text.resize(size);
-  return text;
-}
+using parcelkit_test::randomBytes;
+using parcelkit_test::wordText;
 
 // Raw deflate at the default level, as zip entries hold it.
 std::string deflateRaw(const std::string& data) {

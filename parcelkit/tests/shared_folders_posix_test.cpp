@@ -30,10 +30,13 @@
 #include "suite_test/files.h"
 #include "suite_test/process.h"
 #include "suite_test/scoped_environment.h"
+#include "suite_test/scoped_umask.h"
 
 extern char** environ;
 
 namespace {
+
+using suite_test::ScopedUmask;
 
 using namespace parcelkit_test;
 
@@ -57,15 +60,6 @@ gid_t groupOf(const fs::path& path) {
 }
 
 // Sets the umask for one scope.
-class ScopedUmask {
- public:
-  explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
-  ~ScopedUmask() { ::umask(previous_); }
-
- private:
-  mode_t previous_;
-};
-
 // A scratch folder with a folder in it that every user may write (not sticky,
 // as many drop and log folders are), and one that only root may enter.
 class SharedFolderTest : public testing::Test {

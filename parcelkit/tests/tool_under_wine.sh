@@ -3,8 +3,8 @@
 #   an archive made by Info-ZIP zip extracts to exactly the tree it was made from;
 #   an archive zipped under Wine passes Info-ZIP's unzip -t and gives back each file's bytes;
 #   a Unix symbolic link planted in the target (Wine shows it as a reparse point) is not
-#   followed; a non-ASCII argument reaches the program whole (wide command line) and one
-#   that the ANSI code page cannot hold is refused.
+#   followed; a non-ASCII argument reaches the program whole (wide command line), and with
+#   the UTF-8 code page of its manifest even a name that code page 1252 cannot hold.
 # Usage: tool_under_wine.sh PATH/TO/parcelkit-tool.exe   (WINEPREFIX as with-wine.sh sets it)
 set -euo pipefail
 tool=$1
@@ -41,16 +41,16 @@ for name in random.bin readme.txt empty.bin; do
   unzip -p "$work/wine.zip" "$name" | cmp - "$(find "$work/src" -name "$name")" || fail "bytes of $name"
 done
 unzip -p "$work/wine.zip" "données.txt" | cmp - "$work/src/données.txt" || fail "bytes of données.txt"
-# Names come back from ParcelKit in the ANSI code page and are printed in UTF-8;
-# an argument that code page cannot hold fails clearly instead of naming another file.
+# The program's manifest makes UTF-8 its ANSI code page, so names come back from
+# ParcelKit whole and are printed as they are, even those that code page 1252
+# (the system's here) cannot hold.
 "$wine_run" "$tool" list "$(win "$work/wine.zip")" | tr -d '\r' | grep -q ' données\.txt$' \
   || fail "list does not print données.txt"
 mkdir -p "$work/greek"
 printf 'omega\n' > "$work/greek/ωμέγα.txt"
-if message=$("$wine_run" "$tool" search "$(win "$work/greek")\\ωμέγα.txt" 2>&1); then
-  fail "a name outside the ANSI code page was searched: $message"
-fi
-case $message in *"ANSI code page"*"ωμέγα.txt"*) ;; *) fail "no clear refusal: $message" ;; esac
+found=$("$wine_run" "$tool" search "$(win "$work/greek")\\ωμέγα.txt" | tr -d '\r') \
+  || fail "a name beyond code page 1252 was not searched"
+[ "$found" = "ωμέγα.txt" ] || fail "search printed: $found"
 
 # A link planted where a folder of the archive belongs.
 mkdir -p "$work/victim" "$work/trap"

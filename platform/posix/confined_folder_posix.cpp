@@ -17,6 +17,7 @@
 #include "errno_error.h"
 #include "platform/fault_injection.h"
 #include "platform/confined_folder.h"
+#include "stranded_temporaries.h"
 
 namespace platform {
 namespace {
@@ -58,23 +59,7 @@ bool isStrandedTemporary(const char* name) {
   p = pidEnd;
   while (p > name && p[-1] >= '0' && p[-1] <= '9') --p;
   if (p == pidEnd || p - 1 <= name || p[-1] != '.' || pidEnd - p > 9) return false;
-  const long pid = std::strtol(p, nullptr, 10);
-  if (pid <= 0 || pid == static_cast<long>(::getpid())) return false;
-  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
-
-void removeStrandedTemporaries(int folder) {
-  const int listFd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listFd < 0) return;
-  DIR* dir = ::fdopendir(listFd);
-  if (!dir) {
-    ::close(listFd);
-    return;
-  }
-  while (const dirent* entry = ::readdir(dir)) {
-    if (isStrandedTemporary(entry->d_name)) ::unlinkat(folder, entry->d_name, 0);
-  }
-  ::closedir(dir);
+  return processHasEnded(std::strtol(p, nullptr, 10));
 }
 
 // The folder entered last, or the root.
@@ -144,7 +129,9 @@ Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& fi
   const int folder = innermost(root_, entered_);
   if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
   if (!swept_) {
-    removeStrandedTemporaries(folder);
+    for (const std::string& name : folderEntryNames(folder)) {
+      if (isStrandedTemporary(name.c_str())) ::unlinkat(folder, name.c_str(), 0);
+    }
     swept_ = true;
   }
   const mode_t mode = executable ? 0755 : 0644;

@@ -30,6 +30,7 @@
 #include "platform/file_system.h"
 #include "platform/service_manager.h"
 #include "service_manager_state.h"
+#include "stranded_temporaries.h"
 #include "systemd_unit.h"
 
 extern char** environ;
@@ -181,22 +182,7 @@ bool isStrandedTemporary(const char* name, const std::string& unitName) {
   const char* tail = n;
   while (*tail >= '0' && *tail <= '9') ++tail;
   if (tail == n || std::strcmp(tail, ".tmp") != 0) return false;
-  if (pid == ::getpid()) return false;
-  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
-
-void removeStrandedTemporaries(int dirFd, const std::string& unitName) {
-  const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listFd < 0) return;
-  DIR* dir = ::fdopendir(listFd);
-  if (!dir) {
-    ::close(listFd);
-    return;
-  }
-  while (const dirent* entry = ::readdir(dir)) {
-    if (isStrandedTemporary(entry->d_name, unitName)) ::unlinkat(dirFd, entry->d_name, 0);
-  }
-  ::closedir(dir);
+  return processHasEnded(pid);
 }
 
 // The complete unit file, not yet under its name. Normally it has no name at
@@ -212,7 +198,9 @@ class PendingUnit {
   PendingUnit& operator=(const PendingUnit&) = delete;
 
   Win32Error write(const std::string& text) {
-    removeStrandedTemporaries(dirFd_, unitName_);
+    for (const std::string& name : folderEntryNames(dirFd_)) {
+      if (isStrandedTemporary(name.c_str(), unitName_)) ::unlinkat(dirFd_, name.c_str(), 0);
+    }
     if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return injected;
     do {
       fd_ = ::openat(dirFd_, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0644);

@@ -20,8 +20,11 @@
 #include "suite_test/ordinary_user.h"
 #include "suite_test/process.h"
 #include "suite_test/scoped_environment.h"
+#include "suite_test/scoped_umask.h"
 
 namespace {
+
+using suite_test::ScopedUmask;
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -115,17 +118,6 @@ TEST_F(RegistryStoreTest, WriteStoppedByTheFileSizeLimitKeepsTheOldValue) {
 }
 
 // ------------------------------------------- who may change the store
-
-class ScopedUmask {
- public:
-  explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
-  ~ScopedUmask() { ::umask(old_); }
-  ScopedUmask(const ScopedUmask&) = delete;
-  ScopedUmask& operator=(const ScopedUmask&) = delete;
-
- private:
-  mode_t old_;
-};
 
 // What another user tries against a store written under umask 000. In the
 // script $1 is the key's folder, $2 the store's root, $3 a folder the user may

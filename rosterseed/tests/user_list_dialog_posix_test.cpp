@@ -13,8 +13,11 @@
 #include "suite_test/bounded_child.h"
 #include "suite_test/ordinary_user.h"
 #include "suite_test/process.h"
+#include "suite_test/scoped_umask.h"
 
 namespace {
+
+using suite_test::ScopedUmask;
 
 using namespace rosterseed_test;
 
@@ -47,17 +50,6 @@ fs::path AgentKeyFolder() {
   return fs::path(std::getenv("VANTORA_REGISTRY_ROOT")) / "HKEY_LOCAL_MACHINE" / "SOFTWARE" / "Veltrix" /
          "Agent" / "1.0";
 }
-
-class ScopedUmask {
- public:
-  explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
-  ~ScopedUmask() { ::umask(old_); }
-  ScopedUmask(const ScopedUmask&) = delete;
-  ScopedUmask& operator=(const ScopedUmask&) = delete;
-
- private:
-  mode_t old_;
-};
 
 // What another user tries after RosterSeed ran under umask 000. In the script
 // $1 is the configuration file, $2 the agent key's folder, $3 a folder the
