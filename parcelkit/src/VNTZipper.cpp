@@ -11,11 +11,15 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "ArchiveStream.h"
 #include "CallerText.h"
 #include "EntryDeflater.h"
 #include "EntryPath.h"
+#include "OrderedWorkers.h"
+#include "SpillBuffer.h"
+#include "ZipWorkers.h"
 #include "Zip64End.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
@@ -162,7 +166,12 @@ struct VNTZipperArchive {
 // The share of the open archive of one zipper.
 struct VNTZipperState {
   std::shared_ptr<VNTZipperArchive> archive;
+  unsigned workers = 1;  // threads that deflate the entries of a list; 1: the calling thread alone
 };
+
+namespace parcelkit {
+std::atomic<std::size_t> zipWorkersInFlightBytes{32 * 1024 * 1024};
+}
 
 VNTZipper::VNTZipper() : _state(new VNTZipperState) {}
 
@@ -206,6 +215,9 @@ bool openArchive(VNTZipperState& state, const std::string& path, bool append, co
 // Adds the open `source` as the entry `name`; `read` receives the bytes read.
 bool addSource(VNTZipperArchive& archive, platform::File& source, const std::string& name,
                std::uint64_t& read);
+
+// addFilesToZip's paths, deflated by `workers` threads and written in order.
+bool addPathsWithWorkers(VNTZipperArchive& archive, const std::vector<std::string>& paths, unsigned workers);
 
 }  // namespace
 
@@ -343,10 +355,157 @@ bool addSource(VNTZipperArchive& archive, platform::File& source, const std::str
   return ok;
 }
 
+// One entry deflated ahead of its turn.
+struct AheadEntry {
+  enum Outcome { refused, partial, whole };
+  Outcome outcome = refused;  // refused: nothing is added, and the list stops there
+  std::string name;
+  zip_fileinfo info;
+  bool utf8 = false;
+  bool zip64 = false;
+  std::uint32_t crc = 0;
+  std::uint64_t size = 0;  // deflated bytes
+  std::unique_ptr<parcelkit::SpillBuffer> data;
+};
+
+// The work of addSource up to the archive: the same checks, the same entry
+// record and the same deflate stream, read in the same blocks, so that the
+// archive is byte for byte what the calling thread alone writes.
+void deflateAhead(const VNTZipperArchive& archive, const std::string& sourcePath, std::size_t memoryBound,
+                  AheadEntry& entry) {
+  if (sourcePath.empty() || !entryNameOf(sourcePath, entry.name) || readsAsPathElsewhere(entry.name)) return;
+  platform::File source;
+  if (source.open(sourcePath, platform::FileAccess::read, platform::FileShare::readWrite,
+                  platform::FileDisposition::openExisting) != platform::kErrorSuccess ||
+      !source.isRegularFile()) {
+    return;
+  }
+  platform::FileIdentity identity;
+  if (source.identity(identity) == platform::kErrorSuccess && identity == archive.identity) return;
+  std::uint64_t size = 0;
+  if (source.size(size) != platform::kErrorSuccess) return;
+  std::unique_ptr<char[]> block(new (std::nothrow) char[kBlockSize]);
+  if (!block) return;
+  entry.info = entryInfoOf(source);
+  entry.utf8 = isUtf8BeyondAscii(entry.name);
+  entry.zip64 = size >= kZip64From;
+  // The temporary file is readable by no more than the source is.
+  const std::string& beside = archive.temporary.empty() ? archive.path : archive.temporary;
+  entry.data.reset(new parcelkit::SpillBuffer(memoryBound, [&](platform::File& file, std::string& name) {
+    return createTemporaryBeside(beside, file, name, &source);
+  }));
+  parcelkit::EntryDeflater deflater(
+      [](void* context, const unsigned char* data, std::size_t size) {
+        return static_cast<parcelkit::SpillBuffer*>(context)->write(data, size);
+      },
+      entry.data.get());
+  bool ok = true;
+  for (;;) {
+    std::size_t got = 0;
+    if (source.read(block.get(), kBlockSize, got) != platform::kErrorSuccess) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    if (!deflater.write(reinterpret_cast<const unsigned char*>(block.get()), got)) {
+      ok = false;
+      break;
+    }
+  }
+  if (!deflater.finish()) ok = false;
+  entry.crc = deflater.crc();
+  entry.size = deflater.size();
+  entry.outcome = ok ? AheadEntry::whole : AheadEntry::partial;
+}
+
+// Writes one deflated entry into the archive, as addSource does.
+bool writeAhead(VNTZipperArchive& archive, AheadEntry& entry) {
+  zipFile zip = archive.zip;
+  if (zipOpenNewFileInZip4_64(zip, entry.name.c_str(), &entry.info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                              nullptr, 0, entry.utf8 ? kMadeOnNtfs : 0, entry.utf8 ? kUtf8NameFlag : 0,
+                              entry.zip64 ? 1 : 0) != ZIP_OK) {
+    zipCloseFileInZip(zip);
+    return false;
+  }
+  // A partial entry is written as far as it was read, as addSource leaves it.
+  bool ok = entry.outcome == AheadEntry::whole;
+  const bool replayed = entry.data->replay(
+      [](void* context, const unsigned char* data, std::size_t size) {
+        return zipWriteInFileInZip(static_cast<zipFile>(context), data, static_cast<unsigned>(size)) == ZIP_OK;
+      },
+      zip);
+  if (!replayed) ok = false;
+  if (zipCloseFileInZipRaw64(zip, entry.size, entry.crc) == ZIP_OK) {
+    ++archive.entries;
+  } else {
+    ok = false;
+  }
+  return ok;
+}
+
+bool addPathsWithWorkers(VNTZipperArchive& archive, const std::vector<std::string>& paths, unsigned workers) {
+  std::vector<AheadEntry> entries;
+  try {
+    entries.resize(paths.size());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  // One entry is written while the workers deflate the next ones; the bytes in
+  // memory are shared out among all that may wait at once.
+  const std::size_t window = std::size_t(workers) + 1;
+  const std::size_t memoryBound = parcelkit::zipWorkersInFlightBytes.load() / window;
+  const VNTZipperArchive& reading = archive;
+  parcelkit::OrderedWorkers pool(paths.size(), workers, window, [&](std::size_t item) {
+    deflateAhead(reading, paths[item], memoryBound, entries[item]);
+  });
+  if (pool.threads() == 0) {
+    // No thread could be started: the calling thread does the work itself.
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      deflateAhead(reading, paths[i], memoryBound, entries[i]);
+      if (entries[i].outcome == AheadEntry::refused) return false;
+      const bool written = writeAhead(archive, entries[i]);
+      entries[i].data.reset();
+      if (!written) return false;
+    }
+    return true;
+  }
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    pool.waitFor(i);
+    if (entries[i].outcome == AheadEntry::refused) return false;
+    const bool written = writeAhead(archive, entries[i]);
+    entries[i].data.reset();  // its memory or temporary file goes before the next entry starts
+    pool.release(i);
+    if (!written) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+void VNTZipper::setWorkers(unsigned workers) { _state->workers = workers == 0 ? 1 : workers; }
 
 bool VNTZipper::addFilesToZip(VNTSmrPtr<VNTValSlist<VNTString>> files) {
   if (files.IsNull()) return false;
+  if (_state->workers > 1 && _state->archive && _state->archive->zip) {
+    std::vector<std::string> paths;
+    try {
+      VNTValSlist<VNTString>::Cursor cursor(*files);
+      while (cursor.next()) {
+        const VNTString& path = cursor.value();
+        if (parcelkit::isEmpty(path)) continue;
+        std::string converted;
+        // A path the caller's text cannot give stops the list there, as addFileToZip would.
+        const bool usable = parcelkit::fromCaller(path, converted);
+        paths.push_back(usable ? converted : std::string());
+        if (!usable) break;
+      }
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    if (paths.empty()) return false;
+    return addPathsWithWorkers(*_state->archive, paths, _state->workers);
+  }
   bool added = false;
   VNTValSlist<VNTString>::Cursor cursor(*files);
   while (cursor.next()) {

@@ -61,6 +61,15 @@ case_ "zip: older file of that name kept" 1 "" "*nothing to add*" --quiet zip ke
 case_ "zip: two files" 0 "" "" --quiet zip made.zip small.txt large.txt
 unzip -Z1 made.zip 2>/dev/null | tr '\n' ' ' | grep -qx 'small.txt large.txt ' && pass "zip: both entries" ||
   fail "zip: entries $(unzip -Z1 made.zip 2>&1 | tr '\n' ' ')"
+# Threads: the archive is the same for any -j; a file that is missing is still named.
+cp small.txt small2.txt && cp large.txt large2.txt
+case_ "zip -j 1" 0 "" "" --quiet -j 1 zip one.zip small.txt large.txt small2.txt large2.txt
+case_ "zip -j3" 0 "" "" --quiet -j3 zip three.zip small.txt large.txt small2.txt large2.txt
+cmp -s one.zip three.zip && pass "zip: -j 1 and -j3 write the same archive" || fail "zip: -j 1 and -j3 differ"
+case_ "zip -j 3: missing file named" 1 "" "*missing.txt: cannot be added*" --quiet -j 3 zip gap.zip small.txt missing.txt large.txt
+for bad in "-j 0" "-j x" "-j"; do
+  case_ "zip $bad: usage" 2 "" "usage:*" --quiet $bad zip bad.zip small.txt
+done
 
 # Progress: absent in a pipe, one line per step with --progress, in place on a terminal.
 "$tool" --quiet extract good.zip piped 2>&1 | cat > piped.out

@@ -7,6 +7,8 @@
 //   parcelkit-tool manifest FOLDER/         the folder's .lst manifest and the names it lists
 //   parcelkit-tool --help | --version
 //
+// -j N zips with N threads (as many as the machine has cores by default; -j 1: all
+// on one thread); the archive is the same either way.
 // Log records go to standard error (or VANTO_LOG_FILE); --quiet drops them. extract and
 // zip show their progress on standard error when it is a terminal, or with --progress.
 // Arguments are taken in UTF-8 and handed to ParcelKit in the process's ANSI
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "archive_diagnosis.h"
@@ -40,7 +43,7 @@ const char kUsage[] =
     "usage: parcelkit-tool [--quiet] list ARCHIVE\n"
     "       parcelkit-tool [--quiet] [--progress] extract ARCHIVE [FOLDER] [--flatten]\n"
     "       parcelkit-tool [--quiet] search PATTERN\n"
-    "       parcelkit-tool [--quiet] [--progress] zip ARCHIVE FILE...\n"
+    "       parcelkit-tool [--quiet] [--progress] [-j N] zip ARCHIVE FILE...\n"
     "       parcelkit-tool [--quiet] manifest FOLDER/\n"
     "       parcelkit-tool --help | --version\n";
 
@@ -51,6 +54,8 @@ int usage() {
 
 bool quiet = false;
 bool progressAsked = false;
+// Threads that zip: the machine's cores unless -j says otherwise.
+unsigned workers = std::thread::hardware_concurrency() == 0 ? 1 : std::thread::hardware_concurrency();
 // The progress line in force, so that a log line first takes it off the screen.
 Progress* activeProgress = nullptr;
 
@@ -164,13 +169,15 @@ bool ordinaryFileSize(const std::string& path, std::uint64_t& size) {
 // not left behind.
 int zip(const std::string& archive, const std::vector<std::string>& files) {
   std::vector<std::uint64_t> sizes;
+  std::vector<bool> ordinary;
   std::uint64_t totalBytes = 0;
   bool anyFile = false;
   for (const std::string& f : files) {
     std::uint64_t size = 0;
-    const bool ordinary = !f.empty() && ordinaryFileSize(f, size);
-    anyFile = anyFile || ordinary;
+    const bool isOrdinary = !f.empty() && ordinaryFileSize(f, size);
+    anyFile = anyFile || isOrdinary;
     sizes.push_back(size);
+    ordinary.push_back(isOrdinary);
     totalBytes += size;
   }
   if (!anyFile) {
@@ -184,23 +191,51 @@ int zip(const std::string& archive, const std::vector<std::string>& files) {
     std::fprintf(stderr, "parcelkit-tool: %s: cannot be created\n", archive.c_str());
     return 1;
   }
+  zipper.setWorkers(workers);
   Progress progress(progressAsked, "files", static_cast<unsigned>(files.size()), totalBytes);
   activeProgress = &progress;
   progress.update(0, 0);
   unsigned added = 0;
   std::uint64_t bytesDone = 0;
   bool failed = false;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (files[i].empty()) continue;
-    if (!zipper.addFileToZip(ansi(files[i]).c_str())) {
+  // With workers the files go in runs of ordinary files, a few per worker, so
+  // that the workers have entries to deflate ahead while the progress still
+  // moves; a file found not to be an ordinary file goes alone, so that a
+  // failure names it.
+  const std::size_t run = workers > 1 ? std::size_t(workers) * 4 : 1;
+  for (std::size_t i = 0; i < files.size() && !failed;) {
+    if (files[i].empty()) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    if (ordinary[i]) {
+      while (end < files.size() && end - i < run && ordinary[end] && !files[end].empty()) ++end;
+    }
+    bool ok;
+    if (end - i == 1) {
+      ok = zipper.addFileToZip(ansi(files[i]).c_str());
+    } else {
+      VNTSmrPtr<VNTValSlist<VNTString>> list(new VNTValSlist<VNTString>());
+      for (std::size_t k = i; k < end; ++k) list->append(ansi(files[k]).c_str());
+      ok = zipper.addFilesToZip(list);
+    }
+    if (!ok) {
       progress.clearLine();
-      std::fprintf(stderr, "parcelkit-tool: %s: cannot be added\n", files[i].c_str());
+      if (end - i == 1) {
+        std::fprintf(stderr, "parcelkit-tool: %s: cannot be added\n", files[i].c_str());
+      } else {
+        std::fprintf(stderr, "parcelkit-tool: one of %s to %s cannot be added\n", files[i].c_str(),
+                     files[end - 1].c_str());
+      }
       failed = true;
       break;
     }
-    ++added;
-    bytesDone += sizes[i];
-    progress.update(static_cast<unsigned>(i + 1), bytesDone);
+    for (; i < end; ++i) {
+      ++added;
+      bytesDone += sizes[i];
+    }
+    progress.update(static_cast<unsigned>(i), bytesDone);
   }
   progress.finish();
   activeProgress = nullptr;
@@ -244,8 +279,17 @@ int main(int argc, char** argv) {
                                       arguments.vector() + arguments.count());
   bool flatten = false;
   std::vector<std::string> rest;
-  for (const std::string& a : args) {
-    if (a == "--quiet") {
+  for (std::size_t at = 0; at < args.size(); ++at) {
+    const std::string& a = args[at];
+    if (a.compare(0, 2, "-j") == 0) {
+      // -j N or -jN: a whole number from 1 on.
+      const std::string count = a.size() > 2 ? a.substr(2) : at + 1 < args.size() ? args[++at] : std::string();
+      if (count.empty() || count.size() > 4 || count.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoul(count) == 0) {
+        return usage();
+      }
+      workers = static_cast<unsigned>(std::stoul(count));
+    } else if (a == "--quiet") {
       quiet = true;
       VNTLog::setSink([](const VNTLogRecord&) {});
     } else if (a == "--progress") {

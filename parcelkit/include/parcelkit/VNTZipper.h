@@ -63,6 +63,15 @@ class PARCELKIT_API VNTZipper {
   // fails. False for a null list or one without a usable path.
   bool addFilesToZip(VNTSmrPtr<VNTValSlist<VNTString>> files);
 
+  // How many threads addFilesToZip uses: with more than 1, that many workers
+  // deflate the next entries of the list while the calling thread writes them
+  // in order, so the archive is byte for byte what the calling thread alone
+  // writes. The deflated data waiting is bounded in memory; an entry's share
+  // beyond that waits in a temporary file beside the archive. 0 and 1 (the
+  // default): all work on the calling thread. Other operations always run on
+  // the calling thread.
+  void setWorkers(unsigned workers);
+
   // Compresses `path` into `path` + ".zip" (created or replaced) and deletes
   // the source once the archive is complete under its name. On failure the
   // source stays and an existing archive of that name is left as it was.

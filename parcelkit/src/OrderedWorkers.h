@@ -1,0 +1,53 @@
+// Runs one job per item on worker threads while the calling thread takes the
+// results in item order: a worker takes the next item only while it lies
+// fewer than `window` items ahead of the one the caller is at, so at most
+// `window` results wait at any time. Everything a job wrote is visible to the
+// caller once waitFor has returned for its item.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace parcelkit {
+
+class OrderedWorkers {
+ public:
+  // Must not throw; a job that does anyway counts as done with whatever it wrote.
+  using Job = std::function<void(std::size_t item)>;
+
+  // Starts up to `workers` threads; fewer when the system gives fewer.
+  OrderedWorkers(std::size_t items, unsigned workers, std::size_t window, Job job);
+  // Takes no new items, then waits for the jobs under way.
+  ~OrderedWorkers();
+  OrderedWorkers(const OrderedWorkers&) = delete;
+  OrderedWorkers& operator=(const OrderedWorkers&) = delete;
+
+  // How many threads run; 0 when none could be started.
+  std::size_t threads() const { return threads_.size(); }
+  // Waits until the job of `item` has finished; items are waited for in order.
+  void waitFor(std::size_t item);
+  // The caller is done with `item`: the next item beyond the window may start.
+  void release(std::size_t item);
+  // Takes no new items and waits for the jobs under way.
+  void stop();
+
+ private:
+  void work();
+
+  std::size_t items_;
+  std::size_t window_;
+  Job job_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<char> done_;   // per item
+  std::size_t next_ = 0;     // the next item to hand out
+  std::size_t released_ = 0; // items the caller is done with
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace parcelkit

@@ -1,0 +1,13 @@
+// How much deflated data zipping workers hold in memory at most, over all the
+// entries in flight; an entry's share beyond its part of it goes to a
+// temporary file beside the archive until the entry is written.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+
+namespace parcelkit {
+
+extern std::atomic<std::size_t> zipWorkersInFlightBytes;
+
+}  // namespace parcelkit
