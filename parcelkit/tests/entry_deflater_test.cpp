@@ -22,6 +22,7 @@ using parcelkit::EntryDeflater;
 
 using parcelkit_test::randomBytes;
 using parcelkit_test::wordText;
+using parcelkit_test::zlibDeflate6;
 
 // Base64 of random bytes: 6 bits in every byte, which deflate's Huffman codes shrink.
 std::string base64OfRandom(std::size_t size, unsigned seed) {
@@ -38,20 +39,6 @@ std::string narrowRandom(std::size_t size, unsigned seed) {
   std::string data(size, '\0');
   for (char& c : data) c = static_cast<char>(rng() % 200);
   return data;
-}
-
-std::string zlibDeflate6(const std::string& data) {
-  z_stream s{};
-  EXPECT_EQ(deflateInit2(&s, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
-  std::string out(deflateBound(&s, static_cast<uLong>(data.size())), '\0');
-  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  s.avail_in = static_cast<uInt>(data.size());
-  s.next_out = reinterpret_cast<Bytef*>(&out[0]);
-  s.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
-  out.resize(s.total_out);
-  deflateEnd(&s);
-  return out;
 }
 
 // Inflates raw deflate data; false for data that is not a whole stream.

@@ -21,21 +21,7 @@ constexpr std::uint64_t kLimit = RawEntryReader::kWholeLimit;
 
 using parcelkit_test::randomBytes;
 using parcelkit_test::wordText;
-
-// Raw deflate at the default level, as zip entries hold it.
-std::string deflateRaw(const std::string& data) {
-  z_stream s{};
-  EXPECT_EQ(deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
-  std::string out(deflateBound(&s, static_cast<uLong>(data.size())), '\0');
-  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  s.avail_in = static_cast<uInt>(data.size());
-  s.next_out = reinterpret_cast<Bytef*>(&out[0]);
-  s.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
-  out.resize(s.total_out);
-  deflateEnd(&s);
-  return out;
-}
+using parcelkit_test::zlibDeflate6;
 
 std::uint32_t crcOf(const std::string& data) {
   return static_cast<std::uint32_t>(
@@ -83,7 +69,7 @@ class RawEntryReaderTest : public testing::TestWithParam<ReadCase> {
 TEST_P(RawEntryReaderTest, HandsOutExactlyTheDataWhateverTheDeclaredSizes) {
   const ReadCase& c = GetParam();
   const std::string data = c.content == Content::text ? wordText(c.size, 3) : randomBytes(c.size, 4);
-  const std::string compressed = deflateRaw(data);
+  const std::string compressed = zlibDeflate6(data);
   // The entry's data sits after a few bytes of something else, and other
   // data follows it, as in an archive.
   const std::string before(37, 'h'), after(5000, 'd');
