@@ -16,12 +16,10 @@
 #include "CallerText.h"
 #include "EmptyArchive.h"
 #include "EmptyText.h"
+#include "EntryExtraction.h"
 #include "EntryPath.h"
-#include "EntryTime.h"
 #include "NduLog.h"
-#include "RawEntryReader.h"
 #include "Zip64Sizes.h"
-#include "platform/coalescing_writer.h"
 #include "platform/confined_folder.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
@@ -30,21 +28,7 @@
 using parcelkit::logNdu;
 using parcelkit::logNduAsPassed;
 
-namespace {
-
-// The longest path the unzipper composes or keeps (MAX_PATH less its terminator).
-constexpr std::size_t kMaxPath = 259;
-// Extraction streams each entry through pieces of this size, gathered into
-// writes of kWriteSize: large enough that zlib and the system are called
-// seldom, small enough to keep memory bounded.
-constexpr unsigned kReadSize = 64 * 1024;
-constexpr std::size_t kWriteSize = 4 * kReadSize;
-
-void logWriteError(const std::string& target, platform::Win32Error error) {
-  logNdu("NDU: ", VNTString("Write error on ") + target.c_str() + ", error " + VNTString::itoa(error, 10));
-}
-
-}  // namespace
+using parcelkit::kMaxPath;
 
 // One open archive, shared by an unzipper and its copies.
 struct VNTUnzipperArchive {
@@ -409,161 +393,36 @@ bool VNTUnzipper::unzipFile(VNTString folderArg, bool flatten) {
   return extractCurrent(info, name.c_str(), VNTString(path.c_str()), flatten);
 }
 
-namespace {
-
-// Names the entry's folder and file below the target.
-void splitRelative(const std::string& name, std::string& folder, std::string& base) {
-  const std::string::size_type slash = name.rfind(platform::kPathSeparator);
-  folder = slash == std::string::npos ? std::string() : name.substr(0, slash);
-  base = slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
-// Whether the entry was made on a Unix system (host 3 in "version made by")
-// with an execute bit in its mode (the high half of the external attributes):
-// installers unpack programs, and Info-ZIP and bsdtar keep that bit.
-bool isUnixExecutable(const UZ_FileInfo& info) {
-  constexpr unsigned long kUnixHost = 3;
-  return ((info.version >> 8) & 0xFFu) == kUnixHost && ((info.externalAttributes >> 16) & 0111u) != 0;
-}
-
-void logFolderError(const std::string& target, platform::Win32Error error) {
-  logNdu("NDU: ", VNTString(error == platform::kErrorCantResolveFilename
-                                ? "Refused a link or file where a folder belongs: "
-                                : "Cannot create the folder of ") +
-                      target.c_str());
-}
-
-}  // namespace
-
 bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const char* entryName, const VNTString& folder,
                                  bool flatten) {
-  std::string name = entryName;
-  if (!parcelkit::isConfinedEntryName(name)) {
-    logNdu("NDU: ", VNTString("Refused entry outside the target folder: ") + name.c_str());
-    return false;
-  }
-  if (!info.isFolder) {
-    if (flatten) name = parcelkit::fileNamePart(name);
-    if ((info.compressionMethod != 0 && info.compressionMethod != Z_DEFLATED) || (info.flag & 1u)) {
-      logNdu("NDU: ", VNTString("Unsupported compression method or encryption: ") + name.c_str());
-      return false;
-    }
-  }
-  const std::string target = parcelkit::joinPath(folder.str(), name);
-  if (platform::utf16Length(target) > kMaxPath) {
-    logNdu("NDU: ", VNTString("Target path is longer than 259 characters: ") + target.c_str());
-    return false;
-  }
+  parcelkit::EntryLog log;
+  parcelkit::EntryPlace place;
+  if (!parcelkit::placeEntry(info, entryName, folder.str(), flatten, place, log)) return false;
+  VNTUnzipperArchive& archive = *_state->archive;
   // Two entries may name one file (the same name twice, names that differ in
   // letter case where the system ignores it, flattened folders): the later
   // replaces the earlier, and the log says so.
-  if (!info.isFolder && _state->archive->walking &&
-      !_state->archive->written.insert(platform::fileNameKey(target)).second) {
-    logNdu("NDU: ", VNTString("Entry replaces a file extracted before it: ") + target.c_str());
+  if (!info.isFolder && archive.walking && !archive.written.insert(platform::fileNameKey(place.target)).second) {
+    log.record("NDU: ", "Entry replaces a file extracted before it: " + place.target);
   }
-
   // Below the target folder nothing is entered through a link: the walk goes
   // from the folder's descriptor, element by element.
   platform::ConfinedFolder own;
-  platform::ConfinedFolder& tree =
-      _state->archive->walking && _state->archive->targetPath == folder.str() ? _state->archive->target : own;
+  platform::ConfinedFolder& tree = archive.walking && archive.targetPath == folder.str() ? archive.target : own;
   if (!tree.isOpen() && tree.open(folder.str()) != platform::kErrorSuccess) return false;
-  std::string relativeFolder, base;
-  splitRelative(name, relativeFolder, base);
   if (info.isFolder) {
-    if (platform::Win32Error e = tree.makeFolders(name)) {
-      logFolderError(target, e);
+    if (platform::Win32Error e = tree.makeFolders(place.folder)) {
+      parcelkit::logFolderError(place.target, e, log);
       return false;
     }
     return true;
   }
-  if (base.empty()) return false;
-  if (platform::Win32Error e = tree.makeFolders(relativeFolder)) {
-    logFolderError(target, e);
+  if (place.base.empty()) return false;
+  if (platform::Win32Error e = tree.makeFolders(place.folder)) {
+    parcelkit::logFolderError(place.target, e, log);
     return false;
   }
-
-  unz_file_info64 entry;
-  unzFile zip = _state->archive->zip;
-  if (unzGetCurrentFileInfo64(zip, &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
-    logNdu("NDU: ", VNTString("Read error in ") + name.c_str());
-    return false;
-  }
-  // The zip library checks the local header against the directory as it opens
-  // the entry raw; the data is then read from the archive file and inflated
-  // here, straight into the write buffer: the library would copy every byte
-  // once more, and stop at 4 GiB.
-  int method = 0, level = 0;
-  if (!parcelkit::applyZip64Sizes(zip, entry) || unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) {
-    logNdu("NDU: ", VNTString("Read error in ") + name.c_str());
-    return false;
-  }
-  parcelkit::RawEntryReader reader(_state->archive->stream->file(), unzGetCurrentFileZStreamPos64(zip),
-                                   entry.compressed_size, method, entry.uncompressed_size);
-  // The data goes to a new file under a temporary name; it takes the entry's
-  // name only when it is complete and intact, so a failure keeps the old file.
-  platform::File out;
-  std::string temporary;
-  if (platform::Win32Error e = tree.createTemporary(base, out, temporary, isUnixExecutable(info))) {
-    unzCloseCurrentFile(zip);
-    logWriteError(target, e);
-    return false;
-  }
-  bool ok = true;
-  bool tooLong = false;
-  std::uint64_t extracted = 0;
-  {
-    platform::CoalescingWriter writer(out, kWriteSize);
-    for (;;) {
-      char* space = nullptr;
-      if (platform::Win32Error e = writer.reserve(kReadSize, space)) {
-        logWriteError(target, e);
-        ok = false;
-        break;
-      }
-      const int n = reader.read(space, kReadSize);
-      if (n == 0) break;
-      if (n < 0) {
-        logNdu("NDU: ", VNTString("Read error in ") + name.c_str());
-        ok = false;
-        break;
-      }
-      extracted += static_cast<std::uint64_t>(n);
-      // Never more than the directory declares: data that runs on is damage.
-      if (extracted > entry.uncompressed_size) {
-        tooLong = true;
-        break;
-      }
-      writer.commit(static_cast<std::size_t>(n));
-    }
-    if (ok) {
-      if (platform::Win32Error e = writer.flush()) {
-        logWriteError(target, e);
-        ok = false;
-      }
-    }
-  }
-  // An entry succeeds only with exactly the length the directory declares and
-  // the CRC it records.
-  unzCloseCurrentFile(zip);
-  if (ok && (tooLong || extracted != entry.uncompressed_size)) {
-    logNdu("NDU: ", VNTString("Length mismatch in ") + name.c_str());
-    ok = false;
-  } else if (ok && reader.crc() != entry.crc) {
-    logNdu("NDU: ", VNTString("CRC mismatch in ") + name.c_str());
-    ok = false;
-  }
-  if (ok) parcelkit::stampEntryTime(out, info.dosDate);
-  if (platform::Win32Error e = out.close()) {
-    if (ok) logWriteError(target, e);
-    ok = false;
-  }
-  if (ok) {
-    if (platform::Win32Error e = tree.replaceFile(temporary, base)) {
-      logWriteError(target, e);
-      ok = false;
-    }
-  }
-  if (!ok) tree.removeFile(temporary);
-  return ok;
+  parcelkit::EntryData data;
+  return parcelkit::locateEntryData(archive.zip, info, place, data, log) &&
+         parcelkit::writeEntryFile(archive.stream->file(), tree, place, data, log);
 }

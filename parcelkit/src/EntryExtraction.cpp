@@ -1,0 +1,187 @@
+#include "EntryExtraction.h"
+
+#include "EntryPath.h"
+#include "EntryTime.h"
+#include "RawEntryReader.h"
+#include "Zip64Sizes.h"
+#include "platform/coalescing_writer.h"
+#include "platform/file_system.h"
+#include "platform/text.h"
+
+namespace parcelkit {
+
+namespace {
+
+// Extraction streams each entry through pieces of this size, gathered into
+// writes of kWriteSize: large enough that the inflater and the system are
+// called seldom, small enough to keep memory bounded.
+constexpr unsigned kReadSize = 64 * 1024;
+constexpr std::size_t kWriteSize = 4 * kReadSize;
+
+void logWriteError(const std::string& target, platform::Win32Error error, EntryLog& log) {
+  log.record("NDU: ", "Write error on " + target + ", error " + std::to_string(error));
+}
+
+// Whether the entry was made on a Unix system (host 3 in "version made by")
+// with an execute bit in its mode (the high half of the external attributes):
+// installers unpack programs, and Info-ZIP and bsdtar keep that bit.
+bool isUnixExecutable(const UZ_FileInfo& info) {
+  constexpr unsigned long kUnixHost = 3;
+  return ((info.version >> 8) & 0xFFu) == kUnixHost && ((info.externalAttributes >> 16) & 0111u) != 0;
+}
+
+// Opens the file under a temporary name in the folder `tree` entered last.
+bool openTarget(platform::ConfinedFolder& tree, const EntryPlace& place, const EntryData& data,
+                platform::File& out, std::string& temporary, EntryLog& log) {
+  if (platform::Win32Error e = tree.createTemporary(place.base, out, temporary, data.executable)) {
+    logWriteError(place.target, e, log);
+    return false;
+  }
+  return true;
+}
+
+// Inflates the data into `out`; true only with exactly the declared length and CRC.
+bool copyAndVerify(RawEntryReader& reader, platform::File& out, const EntryPlace& place, const EntryData& data,
+                   EntryLog& log) {
+  bool tooLong = false;
+  std::uint64_t extracted = 0;
+  {
+    platform::CoalescingWriter writer(out, kWriteSize);
+    for (;;) {
+      char* space = nullptr;
+      if (platform::Win32Error e = writer.reserve(kReadSize, space)) {
+        logWriteError(place.target, e, log);
+        return false;
+      }
+      const int n = reader.read(space, kReadSize);
+      if (n == 0) break;
+      if (n < 0) {
+        log.record("NDU: ", "Read error in " + place.name);
+        return false;
+      }
+      extracted += static_cast<std::uint64_t>(n);
+      // Never more than the directory declares: data that runs on is damage.
+      if (extracted > data.uncompressedSize) {
+        tooLong = true;
+        break;
+      }
+      writer.commit(static_cast<std::size_t>(n));
+    }
+    if (platform::Win32Error e = writer.flush()) {
+      logWriteError(place.target, e, log);
+      return false;
+    }
+  }
+  if (tooLong || extracted != data.uncompressedSize) {
+    log.record("NDU: ", "Length mismatch in " + place.name);
+    return false;
+  }
+  if (reader.crc() != data.crc) {
+    log.record("NDU: ", "CRC mismatch in " + place.name);
+    return false;
+  }
+  return true;
+}
+
+// Stamps and closes the file, then gives it the entry's name; `ok` says
+// whether the data was whole. The temporary goes whenever the file is not committed.
+bool commit(platform::ConfinedFolder& tree, const EntryPlace& place, const EntryData& data, platform::File& out,
+            const std::string& temporary, bool ok, EntryLog& log) {
+  if (ok) stampEntryTime(out, data.dosDate);
+  if (platform::Win32Error e = out.close()) {
+    if (ok) logWriteError(place.target, e, log);
+    ok = false;
+  }
+  if (ok) {
+    if (platform::Win32Error e = tree.replaceFile(temporary, place.base)) {
+      logWriteError(place.target, e, log);
+      ok = false;
+    }
+  }
+  if (!ok) tree.removeFile(temporary);
+  return ok;
+}
+
+// Names the entry's folder and file below the target.
+void splitRelative(const std::string& name, std::string& folder, std::string& base) {
+  const std::string::size_type slash = name.rfind(platform::kPathSeparator);
+  folder = slash == std::string::npos ? std::string() : name.substr(0, slash);
+  base = slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+}  // namespace
+
+bool placeEntry(const UZ_FileInfo& info, const std::string& entryName, const std::string& folder, bool flatten,
+                EntryPlace& place, EntryLog& log) {
+  place.name = entryName;
+  if (!isConfinedEntryName(place.name)) {
+    log.record("NDU: ", "Refused entry outside the target folder: " + place.name);
+    return false;
+  }
+  if (!info.isFolder) {
+    if (flatten) place.name = fileNamePart(place.name);
+    if ((info.compressionMethod != 0 && info.compressionMethod != Z_DEFLATED) || (info.flag & 1u)) {
+      log.record("NDU: ", "Unsupported compression method or encryption: " + place.name);
+      return false;
+    }
+  }
+  place.target = joinPath(folder, place.name);
+  if (platform::utf16Length(place.target) > kMaxPath) {
+    log.record("NDU: ", "Target path is longer than 259 characters: " + place.target);
+    return false;
+  }
+  if (info.isFolder) {
+    place.folder = place.name;
+    place.base.clear();
+  } else {
+    splitRelative(place.name, place.folder, place.base);
+  }
+  return true;
+}
+
+bool locateEntryData(unzFile zip, const UZ_FileInfo& info, const EntryPlace& place, EntryData& data,
+                     EntryLog& log) {
+  unz_file_info64 entry;
+  if (unzGetCurrentFileInfo64(zip, &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    log.record("NDU: ", "Read error in " + place.name);
+    return false;
+  }
+  // The zip library checks the local header against the directory as it opens
+  // the entry raw; the data is then read from the archive file and inflated
+  // by RawEntryReader, straight into the write buffer: the library would copy
+  // every byte once more, and stop at 4 GiB.
+  int method = 0, level = 0;
+  if (!applyZip64Sizes(zip, entry) || unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) {
+    log.record("NDU: ", "Read error in " + place.name);
+    return false;
+  }
+  data.start = unzGetCurrentFileZStreamPos64(zip);
+  unzCloseCurrentFile(zip);
+  data.compressedSize = entry.compressed_size;
+  data.uncompressedSize = entry.uncompressed_size;
+  data.method = method;
+  data.crc = static_cast<std::uint32_t>(entry.crc);
+  data.dosDate = info.dosDate;
+  data.executable = isUnixExecutable(info);
+  return true;
+}
+
+bool writeEntryFile(platform::File& archive, platform::ConfinedFolder& tree, const EntryPlace& place,
+                    const EntryData& data, EntryLog& log) {
+  RawEntryReader reader(archive, data.start, data.compressedSize, data.method, data.uncompressedSize);
+  // The data goes to a new file under a temporary name; it takes the entry's
+  // name only when it is complete and intact, so a failure keeps the old file.
+  platform::File out;
+  std::string temporary;
+  if (!openTarget(tree, place, data, out, temporary, log)) return false;
+  const bool whole = copyAndVerify(reader, out, place, data, log);
+  return commit(tree, place, data, out, temporary, whole, log);
+}
+
+void logFolderError(const std::string& target, platform::Win32Error error, EntryLog& log) {
+  log.record("NDU: ", (error == platform::kErrorCantResolveFilename ? "Refused a link or file where a folder belongs: "
+                                                                    : "Cannot create the folder of ") +
+                          target);
+}
+
+}  // namespace parcelkit
