@@ -1,8 +1,10 @@
 // Runs one job per item on worker threads while the calling thread takes the
 // results in item order: a worker takes the next item only while it lies
 // fewer than `window` items ahead of the one the caller is at, so at most
-// `window` results wait at any time. Everything a job wrote is visible to the
-// caller once waitFor has returned for its item.
+// `window` results wait at any time, and the bookkeeping is as small as the
+// window however many items there are. Everything a job wrote is visible to
+// the caller once waitFor has returned for its item; what the caller wrote
+// before offering an item is visible to its job.
 #pragma once
 
 #include <condition_variable>
@@ -19,8 +21,12 @@ class OrderedWorkers {
   // Must not throw; a job that does anyway counts as done with whatever it wrote.
   using Job = std::function<void(std::size_t item)>;
 
-  // Starts up to `workers` threads; fewer when the system gives fewer.
-  OrderedWorkers(std::size_t items, unsigned workers, std::size_t window, Job job);
+  static constexpr std::size_t kAllOffered = static_cast<std::size_t>(-1);
+
+  // Starts up to `workers` threads; fewer when the system gives fewer. Only
+  // the first `offered` items may start until offer() lets more.
+  OrderedWorkers(std::size_t items, unsigned workers, std::size_t window, Job job,
+                 std::size_t offered = kAllOffered);
   // Takes no new items, then waits for the jobs under way.
   ~OrderedWorkers();
   OrderedWorkers(const OrderedWorkers&) = delete;
@@ -28,6 +34,8 @@ class OrderedWorkers {
 
   // How many threads run; 0 when none could be started.
   std::size_t threads() const { return threads_.size(); }
+  // Lets the items before `count` start (the caller has them ready).
+  void offer(std::size_t count);
   // Waits until the job of `item` has finished; items are waited for in order.
   void waitFor(std::size_t item);
   // The caller is done with `item`: the next item beyond the window may start.
@@ -43,8 +51,9 @@ class OrderedWorkers {
   Job job_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<char> done_;   // per item
+  std::vector<char> done_;   // per item of the window, at item % window
   std::size_t next_ = 0;     // the next item to hand out
+  std::size_t offered_;      // items before this one may start
   std::size_t released_ = 0; // items the caller is done with
   bool stopping_ = false;
   std::vector<std::thread> threads_;

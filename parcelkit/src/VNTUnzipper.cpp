@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "EmptyArchive.h"
 #include "EmptyText.h"
 #include "EntryExtraction.h"
+#include "ExtractionWorkers.h"
 #include "EntryPath.h"
 #include "NduLog.h"
 #include "Zip64Sizes.h"
@@ -68,6 +70,7 @@ struct VNTUnzipperState {
   bool outputFolderDerived = false;
   // Set by unzip(flatten) for its call of unzipTo.
   bool extractingIntoDerived = false;
+  unsigned workers = 1;  // threads that write the files of unzipTo; 1: the calling thread alone
 };
 
 VNTUnzipper::VNTUnzipper() : _state(new VNTUnzipperState) {}
@@ -87,6 +90,8 @@ VNTUnzipper::~VNTUnzipper() {
   closeZip();
   delete _state;
 }
+
+void VNTUnzipper::setWorkers(unsigned workers) { _state->workers = workers == 0 ? 1 : workers; }
 
 bool VNTUnzipper::isOpen() const { return _state->archive != nullptr; }
 
@@ -304,6 +309,88 @@ bool entriesOverlap(unzFile zip) {
   return false;
 }
 
+// What an extraction with workers came to; noThreads when none could start
+// and the calling thread must do the work itself.
+enum class WorkersOutcome { extracted, failed, noThreads };
+
+// unzipTo's walk with workers, the archive's cursor at its first entry and the
+// target tree open. The calling thread does for each entry, in order, what
+// unzipFile does up to writing the file, and hands the file to the workers.
+WorkersOutcome extractWithWorkers(VNTUnzipperArchive& archive, const std::string& target, platform::FileLinks links,
+                                  bool flatten, std::uint64_t count, unsigned workers) {
+  parcelkit::ExtractionWorkers writers(archive.stream->file(), target, links, static_cast<std::size_t>(count),
+                                       workers);
+  if (writers.threads() == 0) return WorkersOutcome::noThreads;
+  const auto fail = [] {
+    logNdu("NDU: ", "unzipFile() returned False");
+    return WorkersOutcome::failed;
+  };
+  // The entry that last wrote each file. An entry that names the same file,
+  // or needs a folder where it lies, waits until that entry is committed, so
+  // that it replaces it or fails on it as with one thread.
+  std::map<std::string, std::size_t> writtenBy;
+  bool failed = false;
+  const auto finishThrough = [&](std::size_t item) {
+    while (!failed && writers.finished() <= item) failed = !writers.finishOldest();
+    return !failed;
+  };
+  const auto finishWritersOf = [&](const std::string& folder) {
+    for (std::string::size_type end = 0; !folder.empty() && end != std::string::npos; ++end) {
+      end = folder.find(platform::kPathSeparator, end);
+      const auto found = writtenBy.find(platform::fileNameKey(parcelkit::joinPath(target, folder.substr(0, end))));
+      if (found != writtenBy.end() && !finishThrough(found->second)) return false;
+      if (end == std::string::npos) break;
+    }
+    return true;
+  };
+  bool walked = true;
+  for (std::size_t item = 0;; ++item) {
+    if (!writers.hasRoom() && !finishThrough(writers.finished())) return fail();
+    parcelkit::ExtractionWorkers::Entry entry;
+    UZ_FileInfo info;
+    std::string name;
+    const bool readable = readCurrentEntry(archive.zip, info, name);
+    entry.log.record("NDU: Unzipping ", name);
+    entry.failed = !readable || !parcelkit::placeEntry(info, name, target, flatten, entry.place, entry.log);
+    if (!entry.failed && !info.isFolder) {
+      const auto placed = writtenBy.emplace(platform::fileNameKey(entry.place.target), item);
+      if (!placed.second) {
+        entry.log.record("NDU: ", "Entry replaces a file extracted before it: " + entry.place.target);
+        if (!finishThrough(placed.first->second)) return fail();
+        placed.first->second = item;
+      }
+    }
+    if (!entry.failed) {
+      if (!info.isFolder && entry.place.base.empty()) {
+        entry.failed = true;
+      } else if (!finishWritersOf(entry.place.folder)) {
+        return fail();
+      } else if (platform::Win32Error e = archive.target.makeFolders(entry.place.folder)) {
+        parcelkit::logFolderError(entry.place.target, e, entry.log);
+        entry.failed = true;
+      } else if (!info.isFolder) {
+        entry.failed = !parcelkit::locateEntryData(archive.zip, info, entry.place, entry.data, entry.log);
+        entry.write = !entry.failed;
+      }
+    }
+    const bool stop = entry.failed;
+    writers.add(std::move(entry));
+    if (stop) break;
+    if (unzGoToNextFile(archive.zip) != UNZ_OK) {
+      walked = item + 1 >= count;
+      break;
+    }
+  }
+  if (writers.added() > 0 && !finishThrough(writers.added() - 1)) return fail();
+  // A walk that ends before the directory's last entry is a damaged directory,
+  // not the end of the archive.
+  if (!walked) {
+    logNdu("NDU: ", "Cannot goto next file");
+    return WorkersOutcome::failed;
+  }
+  return WorkersOutcome::extracted;
+}
+
 }  // namespace
 
 bool VNTUnzipper::unzipTo(VNTString folder, bool flatten) {
@@ -343,8 +430,8 @@ bool VNTUnzipper::unzipTo(VNTString folder, bool flatten) {
   } walk{*_state->archive};
   // A folder derived from the archive's name may lie where others can write:
   // a link planted there is refused rather than followed.
-  const platform::Win32Error opened = _state->archive->target.open(
-      target, rootChosenByCaller ? platform::FileLinks::follow : platform::FileLinks::noFollow);
+  const platform::FileLinks rootLinks = rootChosenByCaller ? platform::FileLinks::follow : platform::FileLinks::noFollow;
+  const platform::Win32Error opened = _state->archive->target.open(target, rootLinks);
   if (opened == platform::kErrorCantResolveFilename && !rootChosenByCaller) {
     logNduAsPassed("NDU: ", VNTString("Refused a link or file where a folder belongs: ") + folder);
     return false;
@@ -356,6 +443,11 @@ bool VNTUnzipper::unzipTo(VNTString folder, bool flatten) {
   _state->archive->targetPath = target;
   _state->archive->written.clear();
   _state->archive->walking = true;
+  if (_state->workers > 1) {
+    const WorkersOutcome outcome =
+        extractWithWorkers(*_state->archive, target, rootLinks, flatten, count, _state->workers);
+    if (outcome != WorkersOutcome::noThreads) return outcome == WorkersOutcome::extracted;
+  }
   std::uint64_t extracted = 0;
   for (;;) {
     if (!unzipFile(folder, flatten)) {

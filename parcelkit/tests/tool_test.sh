@@ -67,6 +67,11 @@ case_ "zip -j 1" 0 "" "" --quiet -j 1 zip one.zip small.txt large.txt small2.txt
 case_ "zip -j3" 0 "" "" --quiet -j3 zip three.zip small.txt large.txt small2.txt large2.txt
 cmp -s one.zip three.zip && pass "zip: -j 1 and -j3 write the same archive" || fail "zip: -j 1 and -j3 differ"
 case_ "zip -j 3: missing file named" 1 "" "*missing.txt: cannot be added*" --quiet -j 3 zip gap.zip small.txt missing.txt large.txt
+# Extraction threads: the tree and the log (times aside) are the same for any -j.
+"$tool" -j 1 extract one.zip x1 2> x1.log && "$tool" -j3 extract one.zip x3 2> x3.log &&
+  diff -r x1 x3 >/dev/null && diff <(sed 's/^[^ ]* //; s/x1/X/g' x1.log) <(sed 's/^[^ ]* //; s/x3/X/g' x3.log) >/dev/null &&
+  pass "extract: -j 1 and -j3 give the same tree and log" || fail "extract: -j 1 and -j3 differ"
+case_ "extract -j 0: usage" 2 "" "usage:*" --quiet -j 0 extract one.zip x0
 for bad in "-j 0" "-j x" "-j"; do
   case_ "zip $bad: usage" 2 "" "usage:*" --quiet $bad zip bad.zip small.txt
 done

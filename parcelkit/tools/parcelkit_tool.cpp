@@ -7,8 +7,9 @@
 //   parcelkit-tool manifest FOLDER/         the folder's .lst manifest and the names it lists
 //   parcelkit-tool --help | --version
 //
-// -j N zips with N threads (as many as the machine has cores by default; -j 1: all
-// on one thread); the archive is the same either way.
+// -j N zips or extracts with N threads (as many as the machine has cores by
+// default; -j 1: all on one thread); the archive, the extracted tree and the log
+// are the same either way.
 // Log records go to standard error (or VANTO_LOG_FILE); --quiet drops them. extract and
 // zip show their progress on standard error when it is a terminal, or with --progress.
 // Arguments are taken in UTF-8 and handed to ParcelKit in the process's ANSI
@@ -41,7 +42,7 @@ using parcelkit_tool::Progress;
 
 const char kUsage[] =
     "usage: parcelkit-tool [--quiet] list ARCHIVE\n"
-    "       parcelkit-tool [--quiet] [--progress] extract ARCHIVE [FOLDER] [--flatten]\n"
+    "       parcelkit-tool [--quiet] [--progress] [-j N] extract ARCHIVE [FOLDER] [--flatten]\n"
     "       parcelkit-tool [--quiet] search PATTERN\n"
     "       parcelkit-tool [--quiet] [--progress] [-j N] zip ARCHIVE FILE...\n"
     "       parcelkit-tool [--quiet] manifest FOLDER/\n"
@@ -54,7 +55,7 @@ int usage() {
 
 bool quiet = false;
 bool progressAsked = false;
-// Threads that zip: the machine's cores unless -j says otherwise.
+// Threads that zip or extract: the machine's cores unless -j says otherwise.
 unsigned workers = std::thread::hardware_concurrency() == 0 ? 1 : std::thread::hardware_concurrency();
 // The progress line in force, so that a log line first takes it off the screen.
 Progress* activeProgress = nullptr;
@@ -91,6 +92,7 @@ bool openArchive(VNTUnzipper& unzipper, const std::string& archive) {
 int list(const std::string& archive) {
   VNTUnzipper unzipper;
   if (!openArchive(unzipper, archive)) return 1;
+  unzipper.setWorkers(workers);
   const unsigned count = unzipper.getFileCount();
   std::printf("%u entries\n", count);
   // One walk from the first entry to the last: looking each entry up by its
@@ -118,6 +120,7 @@ int printNames(const VNTSmrPtr<VNTValSlist<VNTString>>& names) {
 int extract(const std::string& archive, const std::string* folder, bool flatten) {
   VNTUnzipper unzipper;
   if (!openArchive(unzipper, archive)) return 1;
+  unzipper.setWorkers(workers);
   std::vector<std::uint64_t> sizes;
   std::uint64_t totalBytes = 0;
   const bool counted = Progress::shownFor(progressAsked);

@@ -19,7 +19,7 @@
 //
 // Copies share one archive handle and one entry cursor; the archive is closed
 // when the last copy closes it or is destroyed. One unzipper and its copies
-// serve one thread at a time.
+// serve one thread at a time (setWorkers lets an extraction use more inside).
 #pragma once
 
 #include "parcelkit/ParcelKitExport.h"
@@ -62,6 +62,14 @@ class PARCELKIT_API VNTUnzipper {
   static bool unzip(VNTString archive, VNTString folder, bool flatten);
   // Extracts every entry into `folder`, stopping at the first entry that fails.
   bool unzipTo(VNTString folder, bool flatten);
+  // How many threads unzip(flatten) and unzipTo use to extract every entry: with
+  // more than 1, the calling thread walks the entries in order (refusals,
+  // folders, the log) while that many workers write the files, each under a
+  // temporary name until it is whole; the tree and the log are those of the
+  // calling thread alone. 0 and 1 (the default): all work on the calling
+  // thread. Other operations always run on the calling thread.
+  void setWorkers(unsigned workers);
+
   // Extracts the current entry; a null folder means the output folder. With
   // flatten a file lands in the folder under its bare name; folder entries keep
   // their stored path either way.
