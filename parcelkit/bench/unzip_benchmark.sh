@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Extraction benchmark: one archive of about 200 MB (built here) extracted into a
-# fresh folder by VNTUnzipper::unzip (through parcelkit-tool), Info-ZIP
+# fresh folder by VNTUnzipper::unzip (through parcelkit-tool, on the calling
+# thread alone with -j 1 and with two extraction workers with -j 2), Info-ZIP
 # `unzip -q -o`, libarchive's `bsdtar -xf`, and inflated without writing (the
 # ceiling, with 64 KiB reads as extraction makes them). The extractors run in
 # turn, round after round, so that the load of a shared machine falls on all
@@ -33,7 +34,10 @@ pk=$PWD/$build/parcelkit/parcelkit-tool
 ceiling=$PWD/$build/parcelkit/parcelkit_inflate_ceiling
 cd "$work"
 # Every extraction must give the same tree as Info-ZIP before it is timed.
-rm -rf ref out && unzip -q -o bundle.zip -d ref && "$pk" --quiet extract bundle.zip out && diff -r ref out
+rm -rf ref out && unzip -q -o bundle.zip -d ref
+for j in 1 2; do "$pk" --quiet -j $j extract bundle.zip out && diff -r ref out && rm -rf out; done
+mkdir out && bsdtar -xf bundle.zip -C out && diff -r ref out
+echo "parcelkit -j 1, -j 2 and bsdtar give Info-ZIP's tree" >&2
 rm -rf ref out
 echo "load before the rounds: $(uptime)"
 PYTHONPATH="$bench" RUNS="$runs" PK="$pk" CEILING="$ceiling" python3 - <<'PY'
@@ -41,7 +45,8 @@ import os, shutil, statistics
 from interleaved_rounds import interleaved_rounds
 pk, ceiling = os.environ["PK"], os.environ["CEILING"]
 commands = {
-    "parcelkit": [pk, "--quiet", "extract", "bundle.zip", "out"],
+    "parcelkit -j 1": [pk, "--quiet", "-j", "1", "extract", "bundle.zip", "out"],
+    "parcelkit -j 2": [pk, "--quiet", "-j", "2", "extract", "bundle.zip", "out"],
     "unzip": ["unzip", "-q", "-o", "bundle.zip", "-d", "out"],
     "bsdtar": ["sh", "-c", "mkdir -p out && exec bsdtar -xf bundle.zip -C out"],
     "inflate-only": ["sh", "-c", f"exec {ceiling} bundle.zip > /dev/null"],
@@ -61,10 +66,11 @@ echo "load after the rounds: $(uptime)"
 echo
 echo "| peak memory | MB |"
 echo "|---|---|"
-for name in parcelkit unzip bsdtar; do
+for name in "parcelkit -j 1" "parcelkit -j 2" unzip bsdtar; do
   rm -rf out && mkdir out
   case $name in
-    parcelkit) /usr/bin/time -f %M -o peak.txt "$pk" --quiet extract bundle.zip out ;;
+    "parcelkit -j 1") /usr/bin/time -f %M -o peak.txt "$pk" --quiet -j 1 extract bundle.zip out ;;
+    "parcelkit -j 2") /usr/bin/time -f %M -o peak.txt "$pk" --quiet -j 2 extract bundle.zip out ;;
     unzip) /usr/bin/time -f %M -o peak.txt unzip -q -o bundle.zip -d out ;;
     bsdtar) /usr/bin/time -f %M -o peak.txt bsdtar -xf bundle.zip -C out ;;
   esac
@@ -79,7 +85,7 @@ files=$(unzip -Z1 bundle.zip | grep -vc '/$')
 for name in parcelkit bsdtar; do
   rm -rf out && mkdir out
   if [ "$name" = parcelkit ]; then
-    strace -f -c -o strace.txt "$pk" --quiet extract bundle.zip out
+    strace -f -c -o strace.txt "$pk" --quiet -j 1 extract bundle.zip out
   else
     strace -f -c -o strace.txt bsdtar -xf bundle.zip -C out
   fi

@@ -1,5 +1,7 @@
 #include "EntryExtraction.h"
 
+#include <algorithm>
+
 #include "EntryPath.h"
 #include "EntryTime.h"
 #include "RawEntryReader.h"
@@ -17,6 +19,8 @@ namespace {
 // called seldom, small enough to keep memory bounded.
 constexpr unsigned kReadSize = 64 * 1024;
 constexpr std::size_t kWriteSize = 4 * kReadSize;
+// Data held whole is written in pieces of this size.
+constexpr std::size_t kWholeWrite = 1024 * 1024;
 
 void logWriteError(const std::string& target, platform::Win32Error error, EntryLog& log) {
   log.record("NDU: ", "Write error on " + target + ", error " + std::to_string(error));
@@ -41,11 +45,31 @@ bool openTarget(platform::ConfinedFolder& tree, const EntryPlace& place, const E
 }
 
 // Inflates the data into `out`; true only with exactly the declared length and CRC.
-bool copyAndVerify(RawEntryReader& reader, platform::File& out, const EntryPlace& place, const EntryData& data,
-                   EntryLog& log) {
+bool copyAndVerify(RawEntryReader& reader, const platform::MappedFile* map, platform::File& out,
+                   const EntryPlace& place, const EntryData& data, EntryLog& log) {
   bool tooLong = false;
   std::uint64_t extracted = 0;
-  {
+  std::size_t restSize = 0;
+  bool counted = false;
+  if (const unsigned char* rest = reader.takeRest(restSize, counted)) {
+    // The data is in memory already (inflated whole, or stored in the
+    // archive's view): written from there, without copying it through a
+    // buffer; the view's pages go once written.
+    extracted = restSize;
+    tooLong = extracted > data.uncompressedSize;
+    const bool inView = map && map->bytesAt(data.start, restSize) == rest;
+    for (std::size_t at = 0; !tooLong && at < restSize;) {
+      const std::size_t piece = std::min<std::size_t>(restSize - at, kWholeWrite);
+      if (!counted) reader.countCrc(rest + at, piece);
+      std::size_t written = 0;
+      if (platform::Win32Error e = out.write(rest + at, piece, written)) {
+        logWriteError(place.target, e, log);
+        return false;
+      }
+      if (inView) map->release(data.start + at, piece);
+      at += piece;
+    }
+  } else {
     platform::CoalescingWriter writer(out, kWriteSize);
     for (;;) {
       char* space = nullptr;
@@ -87,7 +111,7 @@ bool copyAndVerify(RawEntryReader& reader, platform::File& out, const EntryPlace
 // whether the data was whole. The temporary goes whenever the file is not committed.
 bool commit(platform::ConfinedFolder& tree, const EntryPlace& place, const EntryData& data, platform::File& out,
             const std::string& temporary, bool ok, EntryLog& log) {
-  if (ok) stampEntryTime(out, data.dosDate);
+  if (ok && data.timed) stampFileTime(out, data.modified);
   if (platform::Win32Error e = out.close()) {
     if (ok) logWriteError(place.target, e, log);
     ok = false;
@@ -161,20 +185,20 @@ bool locateEntryData(unzFile zip, const UZ_FileInfo& info, const EntryPlace& pla
   data.uncompressedSize = entry.uncompressed_size;
   data.method = method;
   data.crc = static_cast<std::uint32_t>(entry.crc);
-  data.dosDate = info.dosDate;
+  data.timed = entryTimeToUtc(info.dosDate, data.modified);
   data.executable = isUnixExecutable(info);
   return true;
 }
 
-bool writeEntryFile(platform::File& archive, platform::ConfinedFolder& tree, const EntryPlace& place,
-                    const EntryData& data, EntryLog& log) {
-  RawEntryReader reader(archive, data.start, data.compressedSize, data.method, data.uncompressedSize);
+bool writeEntryFile(platform::File& archive, const platform::MappedFile* map, platform::ConfinedFolder& tree,
+                    const EntryPlace& place, const EntryData& data, EntryLog& log) {
+  RawEntryReader reader(archive, data.start, data.compressedSize, data.method, data.uncompressedSize, map);
   // The data goes to a new file under a temporary name; it takes the entry's
   // name only when it is complete and intact, so a failure keeps the old file.
   platform::File out;
   std::string temporary;
   if (!openTarget(tree, place, data, out, temporary, log)) return false;
-  const bool whole = copyAndVerify(reader, out, place, data, log);
+  const bool whole = copyAndVerify(reader, map, out, place, data, log);
   return commit(tree, place, data, out, temporary, whole, log);
 }
 

@@ -16,6 +16,8 @@
 #include "parcelkit/UZ_FileInfo.h"
 #include "platform/confined_folder.h"
 #include "platform/file.h"
+#include "platform/file_times.h"
+#include "platform/mapped_file.h"
 
 namespace parcelkit {
 
@@ -37,7 +39,10 @@ struct EntryData {
   std::uint64_t uncompressedSize = 0;
   int method = 0;
   std::uint32_t crc = 0;
-  unsigned long dosDate = 0;
+  // The entry's time as UTC, converted where the entry was located (the
+  // conversion reads the time zone, which threads must not do at once).
+  bool timed = false;
+  platform::FileTime modified;
   bool executable = false;
 };
 
@@ -53,9 +58,10 @@ bool locateEntryData(unzFile zip, const UZ_FileInfo& info, const EntryPlace& pla
 
 // Writes the file into the folder `tree` entered last: a temporary that takes
 // the entry's name only with exactly the declared length and CRC. On failure
-// (logged) no temporary is left and an older file of that name stays.
-bool writeEntryFile(platform::File& archive, platform::ConfinedFolder& tree, const EntryPlace& place,
-                    const EntryData& data, EntryLog& log);
+// (logged) no temporary is left and an older file of that name stays. The
+// data comes from `map` (the archive's view, may be null) where it holds it.
+bool writeEntryFile(platform::File& archive, const platform::MappedFile* map, platform::ConfinedFolder& tree,
+                    const EntryPlace& place, const EntryData& data, EntryLog& log);
 
 // A folder that could not be made or entered.
 void logFolderError(const std::string& target, platform::Win32Error error, EntryLog& log);

@@ -14,11 +14,14 @@ bool entryTimeToUtc(unsigned long dosDateTime, platform::FileTime& utc) {
 
 bool stampEntryTime(platform::File& file, unsigned long dosDateTime) {
   platform::FileTime utc;
+  return entryTimeToUtc(dosDateTime, utc) && stampFileTime(file, utc);
+}
+
+bool stampFileTime(platform::File& file, const platform::FileTime& utc) {
   // A null last-access time leaves it as it is. The creation time is set only
   // where the platform can set it; elsewhere the file system keeps its own.
-  return entryTimeToUtc(dosDateTime, utc) &&
-         platform::setFileTimes(file, platform::creationTimeSettable() ? &utc : nullptr, nullptr, &utc) ==
-             kErrorSuccess;
+  return platform::setFileTimes(file, platform::creationTimeSettable() ? &utc : nullptr, nullptr, &utc) ==
+         kErrorSuccess;
 }
 
 }  // namespace parcelkit

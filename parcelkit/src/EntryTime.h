@@ -13,5 +13,8 @@ bool entryTimeToUtc(unsigned long dosDateTime, platform::FileTime& utc);
 // Sets the last-write time (and the creation time where the platform can) of
 // an open file to the entry's time; the last-access time stays as it is.
 bool stampEntryTime(platform::File& file, unsigned long dosDateTime);
+// The same with the time already converted by entryTimeToUtc: the conversion
+// reads the time zone, which threads must not do at once.
+bool stampFileTime(platform::File& file, const platform::FileTime& utc);
 
 }  // namespace parcelkit

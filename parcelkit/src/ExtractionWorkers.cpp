@@ -18,9 +18,11 @@ void lowerTo(std::atomic<std::size_t>& value, std::size_t item) {
 
 }  // namespace
 
-ExtractionWorkers::ExtractionWorkers(platform::File& archive, std::string root, platform::FileLinks links,
-                                     std::size_t entries, unsigned workers)
+ExtractionWorkers::ExtractionWorkers(platform::File& archive, const platform::MappedFile* map, std::string root,
+                                     platform::FileLinks links, std::size_t entries, unsigned workers)
     : archive_(archive),
+      map_(map),
+      passed_(map),
       root_(std::move(root)),
       links_(links),
       window_(std::size_t(workers) * kAheadPerWorker),
@@ -46,6 +48,7 @@ bool ExtractionWorkers::finishOldest() {
     pool_->stop();
     return false;
   }
+  if (entry.write) passed_.passed(entry.data.start + entry.data.compressedSize);
   entry = Entry();
   ++finished_;
   pool_->release(item);
@@ -62,7 +65,7 @@ void ExtractionWorkers::write(std::size_t item) {
     logFolderError(entry.place.target, error, entry.log);
     entry.failed = true;
   } else {
-    entry.failed = !writeEntryFile(archive_, *tree, entry.place, entry.data, entry.log);
+    entry.failed = !writeEntryFile(archive_, map_, *tree, entry.place, entry.data, entry.log);
   }
   if (tree) giveBack(std::move(tree));
   if (entry.failed) lowerTo(failedAt_, item);

@@ -22,6 +22,7 @@
 #include "EntryExtraction.h"
 #include "EntryLog.h"
 #include "OrderedWorkers.h"
+#include "ViewRelease.h"
 #include "platform/confined_folder.h"
 #include "platform/file.h"
 
@@ -40,8 +41,8 @@ class ExtractionWorkers {
 
   // `root` is the target folder, opened by each worker as the calling thread
   // opened it (`links`); `entries` bounds the entries handed over.
-  ExtractionWorkers(platform::File& archive, std::string root, platform::FileLinks links, std::size_t entries,
-                    unsigned workers);
+  ExtractionWorkers(platform::File& archive, const platform::MappedFile* map, std::string root,
+                    platform::FileLinks links, std::size_t entries, unsigned workers);
   // Lets the entries under way finish.
   ~ExtractionWorkers();
   ExtractionWorkers(const ExtractionWorkers&) = delete;
@@ -64,6 +65,8 @@ class ExtractionWorkers {
   void giveBack(std::unique_ptr<platform::ConfinedFolder> folder);
 
   platform::File& archive_;
+  const platform::MappedFile* map_;
+  ViewRelease passed_;  // the calling thread's, as it takes entries back
   const std::string root_;
   const platform::FileLinks links_;
   const std::size_t window_;

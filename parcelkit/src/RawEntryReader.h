@@ -13,6 +13,7 @@
 
 #include "StreamInflater.h"
 #include "platform/file.h"
+#include "platform/mapped_file.h"
 
 namespace parcelkit {
 
@@ -24,8 +25,10 @@ class RawEntryReader {
   // `dataStart` and `compressedSize` locate the entry's data; `method` is 0
   // (stored) or 8 (deflated); `uncompressedSize` is what the directory
   // declares. Nothing is trusted: the caller still checks the length and CRC.
+  // With `map` (the archive's view), data that lies inside the view is taken
+  // from there rather than read.
   RawEntryReader(platform::File& archive, std::uint64_t dataStart, std::uint64_t compressedSize, int method,
-                 std::uint64_t uncompressedSize);
+                 std::uint64_t uncompressedSize, const platform::MappedFile* map = nullptr);
   ~RawEntryReader();
   RawEntryReader(const RawEntryReader&) = delete;
   RawEntryReader& operator=(const RawEntryReader&) = delete;
@@ -35,12 +38,22 @@ class RawEntryReader {
   // entry that inflates beyond its declared size is streamed instead, so the
   // caller sees the surplus.
   int read(char* out, unsigned size);
+  // The rest of the entry in one piece, where the reader holds it so: inflated
+  // whole, or stored inside the archive's view. Null otherwise. Taking it ends
+  // the entry (read then gives 0); it stays valid as long as the reader and
+  // the view. crc() covers it once each of its bytes went through
+  // countCrc, in order, when `counted` is false (stored data, so that the
+  // caller reads the view only once).
+  const unsigned char* takeRest(std::size_t& size, bool& counted);
+  void countCrc(const unsigned char* data, std::size_t size);
   std::uint32_t crc() const { return crc_; }
   // Whether the entry was inflated whole (for tests).
   bool inflatedWhole() const { return whole_ != nullptr; }
 
  private:
   static constexpr unsigned kInputSize = 64 * 1024;
+  // Mapped data goes to the streaming inflater in pieces of this size.
+  static constexpr std::size_t kMappedPiece = 1024 * 1024;
 
   bool inflateWhole();
   int readStored(char* out, unsigned size);
@@ -49,6 +62,8 @@ class RawEntryReader {
   platform::File& archive_;
   std::uint64_t next_;       // archive offset of the next compressed byte
   std::uint64_t remaining_;  // compressed bytes not read yet
+  const unsigned char* mapped_ = nullptr;  // the next compressed byte in the view, when it holds the data
+  const platform::MappedFile* map_ = nullptr;
   int method_;
   std::uint32_t crc_ = 0;
 

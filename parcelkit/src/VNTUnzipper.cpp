@@ -19,12 +19,14 @@
 #include "EmptyText.h"
 #include "EntryExtraction.h"
 #include "ExtractionWorkers.h"
+#include "ViewRelease.h"
 #include "EntryPath.h"
 #include "NduLog.h"
 #include "Zip64Sizes.h"
 #include "platform/confined_folder.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
+#include "platform/mapped_file.h"
 #include "platform/text.h"
 
 using parcelkit::logNdu;
@@ -50,6 +52,10 @@ struct VNTUnzipperArchive {
 
   // The archive file behind minizip; it lives as long as the handle.
   std::unique_ptr<parcelkit::ArchiveStream> stream;
+  // The archive's bytes as the system caches them, where it can map them:
+  // entries' data is inflated from there instead of being read into buffers.
+  platform::MappedFile map;
+  parcelkit::ViewRelease mapPassed;  // what the walk under way has gone past
   unzFile zip = nullptr;  // null for an archive that holds only its end record
   // The target tree of the extraction under way, entered once for all entries.
   platform::ConfinedFolder target;
@@ -112,6 +118,8 @@ bool VNTUnzipper::openZip(VNTString archive) {
   platform::File file;
   if (file.open(full, platform::FileAccess::read, platform::FileShare::readWrite,
                 platform::FileDisposition::openExisting) == platform::kErrorSuccess) {
+    // Without a view the data is read as before.
+    opened->map.map(file);
     opened->stream.reset(new parcelkit::ArchiveStream(std::move(file)));
     zlib_filefunc64_def functions = opened->stream->fileFunctions();
     opened->zip = unzOpen2_64(full.c_str(), &functions);
@@ -318,8 +326,8 @@ enum class WorkersOutcome { extracted, failed, noThreads };
 // unzipFile does up to writing the file, and hands the file to the workers.
 WorkersOutcome extractWithWorkers(VNTUnzipperArchive& archive, const std::string& target, platform::FileLinks links,
                                   bool flatten, std::uint64_t count, unsigned workers) {
-  parcelkit::ExtractionWorkers writers(archive.stream->file(), target, links, static_cast<std::size_t>(count),
-                                       workers);
+  parcelkit::ExtractionWorkers writers(archive.stream->file(), archive.map.isMapped() ? &archive.map : nullptr,
+                                       target, links, static_cast<std::size_t>(count), workers);
   if (writers.threads() == 0) return WorkersOutcome::noThreads;
   const auto fail = [] {
     logNdu("NDU: ", "unzipFile() returned False");
@@ -443,6 +451,7 @@ bool VNTUnzipper::unzipTo(VNTString folder, bool flatten) {
   _state->archive->targetPath = target;
   _state->archive->written.clear();
   _state->archive->walking = true;
+  _state->archive->mapPassed.reset(_state->archive->map.isMapped() ? &_state->archive->map : nullptr);
   if (_state->workers > 1) {
     const WorkersOutcome outcome =
         extractWithWorkers(*_state->archive, target, rootLinks, flatten, count, _state->workers);
@@ -471,7 +480,10 @@ bool VNTUnzipper::unzipFile(VNTString folderArg, bool flatten) {
   const VNTString folder =
       static_cast<char*>(folderArg) == nullptr ? VNTString(_state->outputFolder.c_str()) : folderArg;
   std::string path;
-  if (!parcelkit::fromCaller(folder, path) || !createFolder(folder)) {
+  // unzipTo's walk made the folder and holds it open: it is not made again per entry.
+  const VNTUnzipperArchive& archive = *_state->archive;
+  if (!parcelkit::fromCaller(folder, path) ||
+      (!(archive.walking && archive.targetPath == path) && !createFolder(folder))) {
     logNduAsPassed("NDU: Cannot created folder ", folder);
     return false;
   }
@@ -515,6 +527,9 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const char* entryName,
     return false;
   }
   parcelkit::EntryData data;
-  return parcelkit::locateEntryData(archive.zip, info, place, data, log) &&
-         parcelkit::writeEntryFile(archive.stream->file(), tree, place, data, log);
+  if (!parcelkit::locateEntryData(archive.zip, info, place, data, log)) return false;
+  const bool written = parcelkit::writeEntryFile(archive.stream->file(), archive.map.isMapped() ? &archive.map : nullptr,
+                                                 tree, place, data, log);
+  if (archive.walking) archive.mapPassed.passed(data.start + data.compressedSize);
+  return written;
 }

@@ -11,6 +11,7 @@
 
 #include "RawEntryReader.h"
 #include "platform/file.h"
+#include "platform/mapped_file.h"
 #include "SampleData.h"
 #include "suite_test/files.h"
 
@@ -80,19 +81,70 @@ TEST_P(RawEntryReaderTest, HandsOutExactlyTheDataWhateverTheDeclaredSizes) {
             platform::kErrorSuccess);
   const std::uint64_t declared =
       c.declaredExact ? c.declaredExact : static_cast<std::uint64_t>(static_cast<std::int64_t>(c.size) + c.declaredDelta);
-  RawEntryReader reader(file, before.size(),
-                        static_cast<std::uint64_t>(static_cast<std::int64_t>(compressed.size()) + c.compressedDelta),
-                        Z_DEFLATED, declared);
-  EXPECT_EQ(reader.inflatedWhole(), c.whole);
-  const Outcome o = readAll(reader);
-  if (c.readsAll) {
-    ASSERT_FALSE(o.failed);
-    EXPECT_EQ(o.data.size(), data.size());
-    EXPECT_TRUE(o.data == data) << "data differs";
-    EXPECT_EQ(reader.crc(), crcOf(data));
-  } else {
-    EXPECT_TRUE(o.failed) << "damaged data read as " << o.data.size() << " good bytes";
+  // Read from the file, and from a view of it (data that runs past the view is read).
+  platform::MappedFile map;
+  ASSERT_EQ(map.map(file), platform::kErrorSuccess);
+  const platform::MappedFile* const views[] = {nullptr, &map};
+  for (const platform::MappedFile* view : views) {
+    SCOPED_TRACE(view ? "mapped" : "read");
+    RawEntryReader reader(file, before.size(),
+                          static_cast<std::uint64_t>(static_cast<std::int64_t>(compressed.size()) + c.compressedDelta),
+                          Z_DEFLATED, declared, view);
+    EXPECT_EQ(reader.inflatedWhole(), c.whole);
+    const Outcome o = readAll(reader);
+    if (c.readsAll) {
+      ASSERT_FALSE(o.failed);
+      EXPECT_EQ(o.data.size(), data.size());
+      EXPECT_TRUE(o.data == data) << "data differs";
+      EXPECT_EQ(reader.crc(), crcOf(data));
+    } else {
+      EXPECT_TRUE(o.failed) << "damaged data read as " << o.data.size() << " good bytes";
+    }
   }
+}
+
+// Data held whole is handed out in one piece: inflated whole (its CRC counted
+// already), or stored inside the view (counted as the caller passes it on);
+// a streamed or read entry is not, and reads as before.
+TEST(RawEntryReaderRest, WholeOrMappedDataComesInOnePiece) {
+  suite_test::ScratchFolder tmp{"parcelkit-reader"};
+  const std::string text = wordText(200000, 5), stored = randomBytes(300000, 6);
+  const std::string deflated = zlibDeflate6(text);
+  suite_test::writeFile(tmp / "a.bin", "hh" + deflated + stored);
+  platform::File file;
+  ASSERT_EQ(file.open((tmp / "a.bin").string(), platform::FileAccess::read, platform::FileShare::readWrite,
+                      platform::FileDisposition::openExisting),
+            platform::kErrorSuccess);
+  platform::MappedFile map;
+  ASSERT_EQ(map.map(file), platform::kErrorSuccess);
+  std::size_t size = 0;
+  bool counted = false;
+
+  RawEntryReader whole(file, 2, deflated.size(), Z_DEFLATED, text.size());
+  const unsigned char* rest = whole.takeRest(size, counted);
+  ASSERT_NE(rest, nullptr);
+  EXPECT_TRUE(counted);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(rest), size), text);
+  EXPECT_EQ(whole.crc(), crcOf(text));
+  char c;
+  EXPECT_EQ(whole.read(&c, 1), 0);
+
+  RawEntryReader inView(file, 2 + deflated.size(), stored.size(), 0, stored.size(), &map);
+  rest = inView.takeRest(size, counted);
+  ASSERT_NE(rest, nullptr);
+  EXPECT_FALSE(counted);
+  ASSERT_EQ(size, stored.size());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(rest), size), stored);
+  inView.countCrc(rest, 1000);
+  inView.countCrc(rest + 1000, size - 1000);
+  EXPECT_EQ(inView.crc(), crcOf(stored));
+  EXPECT_EQ(inView.read(&c, 1), 0);
+
+  RawEntryReader readStored(file, 2 + deflated.size(), stored.size(), 0, stored.size());
+  EXPECT_EQ(readStored.takeRest(size, counted), nullptr);
+  const Outcome o = readAll(readStored);
+  EXPECT_TRUE(o.data == stored);
+  EXPECT_EQ(readStored.crc(), crcOf(stored));
 }
 
 constexpr std::size_t kMiB = 1024 * 1024;

@@ -114,10 +114,10 @@ TEST(UnzipperWorkersSetup, MixedArchiveReplacesAndStreams) {
   ASSERT_TRUE(unzipper.unzipTo((tmp / "out").string().c_str(), false));
   EXPECT_TRUE(log.detailContains("Entry replaces a file extracted before it: "));
   const auto tree = snapshot(tmp / "out");
-  EXPECT_EQ(tree.at(nativeName("docs/part3.txt")), "the later entry wins");
-  EXPECT_EQ(tree.at(nativeName("big/dup.bin")), "later");
-  EXPECT_EQ(tree.at(nativeName("big/text.txt")), std::string(1500000, 'z'));
-  EXPECT_EQ(tree.at(nativeName("docs/part4.txt")).size(), 1200000u);
+  EXPECT_EQ(tree.at("docs/part3.txt"), "the later entry wins");
+  EXPECT_EQ(tree.at("big/dup.bin"), "later");
+  EXPECT_EQ(tree.at("big/text.txt"), std::string(1500000, 'z'));
+  EXPECT_EQ(tree.at("docs/part4.txt").size(), 1200000u);
 }
 
 // ---- a write that fails on a worker ------------------------------------------
@@ -149,7 +149,7 @@ TEST_P(UnzipperWorkerFaultTest, FailsAndLeavesOnlyWholeFiles) {
     const std::string name = "f/entry" + std::to_string(i) + ".txt";
     const std::string data(40000 + 1000 * i, 'A' + i % 26);
     json += std::string(i ? ", " : "") + "{\"name\": \"" + name + "\", \"data\": \"" + data + "\"}";
-    whole[nativeName(name)] = data;
+    whole[name] = data;
   }
   json += ", {\"name\": \"f/large.bin\", \"size\": 1300000}]";
   makeZip(tmp_ / "a.zip", json);
@@ -164,7 +164,7 @@ TEST_P(UnzipperWorkerFaultTest, FailsAndLeavesOnlyWholeFiles) {
   const std::uint64_t calls = platform::faultCallCount(GetParam().op);
   platform::countCalls(false);
   platform::clearFaults();
-  whole[nativeName("f/large.bin")] = snapshot(tmp_ / "out").at(nativeName("f/large.bin"));
+  whole["f/large.bin"] = snapshot(tmp_ / "out").at("f/large.bin");
   ASSERT_GT(calls, 2u);
 
   for (std::uint64_t nth : {std::uint64_t(1), calls / 2, calls}) {

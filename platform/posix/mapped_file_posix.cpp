@@ -1,0 +1,40 @@
+// MappedFile's system calls on POSIX: a shared read-only mmap of the descriptor.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+
+#include "errno_error.h"
+#include "native_file.h"
+#include "platform/mapped_file.h"
+
+namespace platform {
+
+Win32Error MappedFile::mapView(const File& file, std::uint64_t size, const unsigned char*& view,
+                               std::intptr_t& mapping) {
+  const int fd = static_cast<int>(NativeFile::handle(file));
+  void* at = mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
+  if (at == MAP_FAILED) return errorFromErrno(errno);
+  // Readers go through the file front to back: the system may read ahead further.
+  madvise(at, static_cast<std::size_t>(size), MADV_SEQUENTIAL);
+  view = static_cast<const unsigned char*>(at);
+  mapping = 0;
+  return kErrorSuccess;
+}
+
+void MappedFile::releasePages(const unsigned char* view, std::uint64_t offset, std::uint64_t length) noexcept {
+  // Only pages wholly inside the range: the ones at its ends may hold bytes of others.
+  const std::uint64_t page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+  const std::uint64_t first = (offset + page - 1) / page * page;
+  const std::uint64_t end = (offset + length) / page * page;
+  if (end > first) {
+    madvise(const_cast<unsigned char*>(view) + first, static_cast<std::size_t>(end - first), MADV_DONTNEED);
+  }
+}
+
+void MappedFile::unmapView(const unsigned char* view, std::uint64_t size, std::intptr_t) noexcept {
+  munmap(const_cast<unsigned char*>(view), static_cast<std::size_t>(size));
+}
+
+}  // namespace platform
