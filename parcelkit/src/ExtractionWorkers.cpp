@@ -7,8 +7,10 @@ namespace parcelkit {
 namespace {
 
 // Entries handed over ahead of the one the calling thread waits for: enough
-// that no worker waits while the calling thread places the next entries.
-constexpr std::size_t kAheadPerWorker = 4;
+// that the other workers keep busy with small files while one writes a large
+// entry (tens of milliseconds, hundreds of small files). An entry waiting
+// holds only its place and its records.
+constexpr std::size_t kAheadPerWorker = 256;
 
 void lowerTo(std::atomic<std::size_t>& value, std::size_t item) {
   std::size_t seen = value.load();
