@@ -6,7 +6,6 @@
 
 #include "process_win32.h"
 #include "suite_test/background_program.h"
-#include "wide_text.h"
 
 namespace suite_test {
 
@@ -16,12 +15,12 @@ BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv, const
   std::wstring line;
   for (const auto& arg : argv) {
     if (!line.empty()) line += L' ';
-    appendArgument(line, platform::widen(arg));
+    appendArgument(line, toWide(arg));
   }
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE in = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
-  HANDLE out = CreateFileW(platform::widen(outputFile).c_str(), FILE_APPEND_DATA,
+  HANDLE out = CreateFileW(toWide(outputFile).c_str(), FILE_APPEND_DATA,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE) {
@@ -33,7 +32,7 @@ BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv, const
     startup.hStdError = out;
     PROCESS_INFORMATION process{};
     std::wstring environment = environmentBlock(options);
-    const std::wstring folder = platform::widen(options.workingDirectory);
+    const std::wstring folder = toWide(options.workingDirectory);
     if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
                        environment.data(), folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
       CloseHandle(process.hThread);

@@ -17,6 +17,8 @@ namespace suite_test {
 
 using platform::widen;
 
+std::wstring toWide(const std::string& utf8) { return widen(utf8); }
+
 void appendArgument(std::wstring& line, const std::wstring& arg) {
   if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
     line += arg;

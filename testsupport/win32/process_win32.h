@@ -8,6 +8,9 @@
 
 namespace suite_test {
 
+// UTF-8 as UTF-16, as the wide calls take it.
+std::wstring toWide(const std::string& utf8);
+
 // Appends one argument as the C runtime's parser reads it back: in quotes when it holds
 // a blank or quote or is empty, with backslashes doubled only before a quote.
 void appendArgument(std::wstring& line, const std::wstring& arg);
