@@ -19,18 +19,18 @@ work=$(mktemp -d /tmp/alertcast-bench-XXXXXX)
 # processing rather than the disk.
 memory=$work
 [ -d /dev/shm ] && [ -w /dev/shm ] && memory=$(mktemp -d /dev/shm/alertcast-bench-XXXXXX)
+. testsupport/background.sh
 receiver_pid=
 cleanup() {
-  if [ -n "$receiver_pid" ]; then kill "$receiver_pid" 2>/dev/null || true; wait "$receiver_pid" 2>/dev/null || true; fi
+  background_stop "$receiver_pid"
   rm -rf "$work" "$memory"
 }
 trap cleanup EXIT
 
 port=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 echo "disableAuthorization yes" > "$work/trapd.conf"
-SNMPCONFPATH=$work SNMP_PERSISTENT_DIR=$work MIBS= "$snmptrapd" -f -C -c "$work/trapd.conf" -n -m '' -On \
-  -Lf "$work/trapd.log" -F 'TRAP %q\n' "udp:127.0.0.1:$port" >/dev/null 2>&1 &
-receiver_pid=$!
+background_start receiver_pid /dev/null env SNMPCONFPATH="$work" SNMP_PERSISTENT_DIR="$work" MIBS= \
+  "$snmptrapd" -f -C -c "$work/trapd.conf" -n -m '' -On -Lf "$work/trapd.log" -F 'TRAP %q\n' "udp:127.0.0.1:$port"
 for _ in $(seq 100); do grep -q 'NET-SNMP version' "$work/trapd.log" 2>/dev/null && break; sleep 0.05; done
 
 e=.1.3.6.1.4.1.32473

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "suite_test/background_program.h"
 #include "suite_test/files.h"
 
 namespace alertcast_test {
@@ -34,7 +34,8 @@ bool parseTrapLine(const std::string& line, ReceivedTrap& trap);
 
 // A real snmptrapd listening on 127.0.0.1 at a free high port, with its own configuration,
 // persistent folder and log in a temporary folder. It accepts any community and prints
-// identifiers numerically. Started by the constructor and stopped by its PID.
+// identifiers numerically. Started by the constructor and stopped by its process id
+// (suite_test::BackgroundProgram) when the object goes.
 class TrapReceiver {
  public:
   TrapReceiver();
@@ -42,7 +43,7 @@ class TrapReceiver {
   TrapReceiver(const TrapReceiver&) = delete;
   TrapReceiver& operator=(const TrapReceiver&) = delete;
 
-  bool running() const { return pid_ > 0; }
+  bool running() const { return program_ != nullptr; }
   const std::string& failure() const { return failure_; }
   std::uint16_t port() const { return port_; }
 
@@ -57,7 +58,7 @@ class TrapReceiver {
   suite_test::ScratchFolder scratch_{"alertcast-trapd"};
   const std::string folder_ = scratch_.path().string();
   std::uint16_t port_ = 0;
-  pid_t pid_ = -1;
+  std::unique_ptr<suite_test::BackgroundProgram> program_;
   std::string failure_;
 };
 

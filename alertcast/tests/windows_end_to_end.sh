@@ -10,14 +10,12 @@ set -uo pipefail
 alertcast=$1 snmptrapd=$2 wine_run=$3 netns_prefix=$4
 here=$(cd "$(dirname "$0")" && pwd)
 with_wine=$here/../../scripts/windows/with-wine.sh
+. "$here/../../testsupport/background.sh"
 
 work=$(mktemp -d /tmp/alertcast-win-e2e-XXXXXX)
 trapd_pid=
 cleanup() {
-  if [ -n "$trapd_pid" ]; then
-    kill "$trapd_pid" 2>/dev/null
-    wait "$trapd_pid" 2>/dev/null
-  fi
+  background_stop "$trapd_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -41,20 +39,19 @@ for attempt in 1 2 3; do
   candidate=$((20000 + RANDOM % 40000))
   : >"$log"
   # Its own configuration path and persistent folder; no MIB is loaded.
-  SNMPCONFPATH=$work SNMP_PERSISTENT_DIR=$work MIBS= "$snmptrapd" -f -C -c "$work/trapd.conf" -n -m "" -On \
-    -Lf "$log" -p "$work/trapd.pid" -F "$format" "udp:127.0.0.1:$candidate" </dev/null >"$work/console.txt" 2>&1 &
-  trapd_pid=$!
+  background_start trapd_pid "$work/console.txt" env SNMPCONFPATH="$work" SNMP_PERSISTENT_DIR="$work" MIBS= \
+    "$snmptrapd" -f -C -c "$work/trapd.conf" -n -m "" -On \
+    -Lf "$log" -p "$work/trapd.pid" -F "$format" "udp:127.0.0.1:$candidate"
   for _ in $(seq 100); do
-    kill -0 "$trapd_pid" 2>/dev/null || break
+    background_running "$trapd_pid" || break
     grep -q "NET-SNMP version" "$log" && ss -Hlun "sport = :$candidate" | grep -q . && break
     sleep 0.05
   done
-  if kill -0 "$trapd_pid" 2>/dev/null && grep -q "NET-SNMP version" "$log"; then
+  if background_running "$trapd_pid" && grep -q "NET-SNMP version" "$log"; then
     port=$candidate
     break
   fi
-  kill "$trapd_pid" 2>/dev/null
-  wait "$trapd_pid" 2>/dev/null
+  background_stop "$trapd_pid"
   trapd_pid=
 done
 if [ -z "$port" ]; then

@@ -20,19 +20,16 @@ rm -rf "$work"
 mkdir -p "$work"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/../../testsupport/x_windows.sh"
+
 program=
 cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null || true
-  wineserver -k >/dev/null 2>&1 || true  # this prefix's server only
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
+  wineserver -k >/dev/null 2>&1 || true  # this prefix's server only, and so the program
+  background_stop "$program"
+  x_display_stop
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+x_display_start "$work" 1600x1200x24 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 
 fail() {
   echo "FAIL: $*"
@@ -54,15 +51,13 @@ setsid wineserver -p </dev/null >/dev/null 2>&1 &
 wait $! 2>/dev/null || true
 setsid -w wineboot </dev/null >/dev/null 2>&1 || true
 
-. "$(dirname "$0")/../../scripts/windows/x_windows.sh"
 
 look() {
   wine "$probe" "$1" "$dpi" 2>&1 | tr -d '\r' | tee -a "$work/probe.log"
   [ "${PIPESTATUS[0]}" -eq 0 ] || fail "dialog \"$1\" at $dpi DPI"
 }
 
-timeout 120 wine "$exe" </dev/null >>"$work/program.log" 2>&1 &
-program=$!
+background_start program "$work/program.log" timeout 120 wine "$exe"
 wait_window "Initialize Privileged User List"
 look "Initialize Privileged User List"
 xdotool key alt+a  # "&Add"

@@ -19,20 +19,17 @@ rm -rf "$work"
 mkdir -p "$work/files"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
 
-# A display of our own: Xvfb picks a free number and writes it to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/../../testsupport/x_windows.sh"
+
+# A display of our own.
 program=
 cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null || true
-  wineserver -k >/dev/null 2>&1 || true  # this prefix's server only
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
+  wineserver -k >/dev/null 2>&1 || true  # this prefix's server only, and so the program
+  background_stop "$program"
+  x_display_stop
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+x_display_start "$work" 1024x768x24 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 
 # The prefix's session, detached from CTest's pipes, and one server for the whole run.
 # The persistent server first: one a client starts ends three seconds after its last client.
@@ -48,21 +45,19 @@ fail() {
   exit 1
 }
 
-. "$(dirname "$0")/../../scripts/windows/x_windows.sh"
 
 main="Initialize Privileged User List"
 entry="Add Privileged User"
 box="RosterSeed"  # every message box has the program's name as its caption
 
 start() {
-  timeout 120 wine "$exe" "$@" </dev/null >>"$work/program.log" 2>&1 &
-  program=$!
+  background_start program "$work/program.log" timeout 120 wine "$exe" "$@"
   wait_window "$main"
 }
 
 finish() {
   local status=0
-  wait "$program" || status=$?
+  background_wait "$program" || status=$?
   program=
   [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }

@@ -25,16 +25,17 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i686-w64
 cmake --build "$build" -j "$(nproc)" >/dev/null
 bin=$build/bin
 . scripts/lib/trap_receiver.sh
+. testsupport/x_windows.sh
 
 out=$here/build/demo-output
 mkdir -p "$out"
 work=$(mktemp -d /tmp/windows-demo-XXXXXX)
 export WINEPREFIX=$work/wineprefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-xvfb=
+display=false
 cleanup() {
   trap_receiver_stop
   wineserver -k >/dev/null 2>&1 || true
-  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
+  background_stop_all
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -43,10 +44,7 @@ fail() { echo "Windows demo: $*"; exit 1; }
 # so that the session's windows go there.
 unset DISPLAY
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null; then
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$work/display")"
+  x_display_start "$work" 1024x768x24 && display=true
 fi
 echo "Windows programs from $build/bin, Wine prefix $WINEPREFIX (removed afterwards)"
 # One persistent server for the whole demo, then the session's start-up, waited for.
@@ -105,13 +103,11 @@ fi
 
 if [ -x "$bin/RosterSeed.exe" ]; then
   echo; echo "--- RosterSeed.exe on a virtual display, filled in by keystrokes"
-  if [ -z "$xvfb" ]; then
+  if ! $display; then
     echo "Xvfb, xdotool or ImageMagick is missing: bash scripts/install-deps.sh --windows"
   else
-    . scripts/windows/x_windows.sh
     echo "> RosterSeed.exe C:\\Vantora\\agent.cfg"
-    wine "$bin/RosterSeed.exe" 'C:\Vantora\agent.cfg' </dev/null >/dev/null 2>&1 &
-    program=$!
+    background_start program /dev/null wine "$bin/RosterSeed.exe" 'C:\Vantora\agent.cfg'
     wait_window "Initialize Privileged User List"
     main_window=$window_id
     for user in "ops hostA" "admin hostB"; do
@@ -131,7 +127,7 @@ if [ -x "$bin/RosterSeed.exe" ]; then
     xdotool key Tab Tab Tab Tab space
     wait_window "RosterSeed"
     xdotool key Return
-    wait "$program" && echo "(RosterSeed ended with status 0)"
+    background_wait "$program" && echo "(RosterSeed ended with status 0)"
     echo "C:\\Vantora\\agent.cfg (CR LF shown as \\r):"
     sed 's/\r$/\\r/' "$WINEPREFIX/drive_c/Vantora/agent.cfg"
     echo "> reg query HKLM\\SOFTWARE\\Veltrix\\Agent\\1.0"

@@ -3,6 +3,7 @@
 #   trap_receiver_start WORK   starts it; sets receiver_pid and receiver_port
 #   trap_receiver_show WORK    waits for one trap and prints what the receiver got
 #   trap_receiver_stop         stops it by its process id
+. "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/background.sh"
 receiver_pid=
 receiver_port=
 
@@ -12,9 +13,9 @@ trap_receiver_start() {
   receiver_port=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   echo "disableAuthorization yes" >"$work/trapd.conf"
   local format='receiver got: message version %s (0 is SNMPv1) via %b\n  security      %P\n  enterprise    %N\n  agent-addr    %a\n  generic-trap  %w\n  specific-trap %q\n  time-stamp    %T\n  bindings:\n    %V\n    %v\n'
-  SNMPCONFPATH=$work SNMP_PERSISTENT_DIR=$work MIBS= "$snmptrapd" -f -C -c "$work/trapd.conf" -n -m '' -On \
-    -Lf "$work/trapd.log" -p "$work/trapd.pid" -F "$format" "udp:127.0.0.1:$receiver_port" >/dev/null 2>&1 &
-  receiver_pid=$!
+  background_start receiver_pid /dev/null env SNMPCONFPATH="$work" SNMP_PERSISTENT_DIR="$work" MIBS= \
+    "$snmptrapd" -f -C -c "$work/trapd.conf" -n -m '' -On \
+    -Lf "$work/trapd.log" -p "$work/trapd.pid" -F "$format" "udp:127.0.0.1:$receiver_port"
   for _ in $(seq 100); do grep -q 'NET-SNMP version' "$work/trapd.log" 2>/dev/null && break; sleep 0.05; done
   echo "trap receiver: snmptrapd (PID $receiver_pid) on udp 127.0.0.1:$receiver_port"
 }
@@ -28,9 +29,6 @@ trap_receiver_show() {
 }
 
 trap_receiver_stop() {
-  if [ -n "$receiver_pid" ]; then
-    kill "$receiver_pid" 2>/dev/null || true
-    wait "$receiver_pid" 2>/dev/null || true
-    receiver_pid=
-  fi
+  background_stop "$receiver_pid"
+  receiver_pid=
 }

@@ -25,11 +25,7 @@ trap cleanup EXIT
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 unset DISPLAY
 
-failures=0
-check() {  # check <name> <command...>
-  local name=$1; shift
-  if "$@"; then echo "PASS $name"; else echo "FAIL $name"; failures=$((failures + 1)); fi
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/checks.sh"
 
 # A throwaway certificate authority and a code-signing certificate issued by it.
 certs=$work/certs

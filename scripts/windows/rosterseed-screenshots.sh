@@ -17,17 +17,14 @@ done
 
 work=$(mktemp -d /tmp/rosterseed-shots.XXXXXX)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
+. testsupport/x_windows.sh
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true  # this prefix's server only
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
+  x_display_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+x_display_start "$work" 800x600x24 || { echo "Xvfb did not start" >&2; exit 1; }
 setsid wineboot -i </dev/null >/dev/null 2>&1 || true
 
 # The desktop is just larger than the main dialog, which opens centred in it; the

@@ -93,9 +93,7 @@ cat > "$work/example.dump" <<'DUMP'
 
 DUMP
 
-failures=0
-pass() { echo "PASS $1"; }
-fail() { echo "FAIL $1"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../../testsupport/checks.sh"
 
 # same_dump <name> <arguments...>: the dump equals the example's.
 same_dump() {

@@ -5,6 +5,8 @@
 //   probe_program stdin          the number of bytes on standard input
 //   probe_program cwd            the working folder's name (its last element)
 //   probe_program exit N TEXT    TEXT on standard error, then exit status N
+//   probe_program serve TEXT     TEXT and the variable SUITE_PROBE on standard output, standard
+//                                input's byte count on standard error, then runs until stopped
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <fcntl.h>
@@ -14,11 +16,13 @@
 #include <shellapi.h>
 #endif
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -51,6 +55,7 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 #endif
   const std::vector<std::string> args = arguments(argc, argv);
   if (args.size() < 2) return 2;
@@ -68,6 +73,13 @@ int main(int argc, char** argv) {
     std::cout << count << '\n';
   } else if (what == "cwd") {
     std::cout << std::filesystem::current_path().filename().string() << '\n';
+  } else if (what == "serve" && args.size() == 3) {
+    const char* value = std::getenv("SUITE_PROBE");
+    std::cout << args[2] << ' ' << (value ? value : "unset") << std::endl;
+    std::size_t count = 0;
+    while (std::fgetc(stdin) != EOF) ++count;
+    std::cerr << count << std::endl;
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
   } else if (what == "exit" && args.size() == 4) {
     std::cerr << args[3];
     return std::atoi(args[2].c_str());

@@ -9,16 +9,16 @@
 #include <thread>
 #include <vector>
 
+#include "process_win32.h"
 #include "suite_test/process.h"
 #include "wide_text.h"
 
 namespace suite_test {
-namespace {
 
 using platform::widen;
 
-// One argument as the C runtime's parser reads it back: in quotes when it holds a
-// blank or quote or is empty, with backslashes doubled only before a quote.
+std::wstring toWide(const std::string& utf8) { return widen(utf8); }
+
 void appendArgument(std::wstring& line, const std::wstring& arg) {
   if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
     line += arg;
@@ -40,6 +40,8 @@ void appendArgument(std::wstring& line, const std::wstring& arg) {
   line += L'"';
 }
 
+namespace {
+
 // Environment names are compared without regard to case on Windows.
 struct NameLess {
   bool operator()(const std::wstring& a, const std::wstring& b) const {
@@ -47,7 +49,8 @@ struct NameLess {
   }
 };
 
-// This process's environment with the options' changes, as CreateProcessW takes it.
+}  // namespace
+
 std::wstring environmentBlock(const RunOptions& options) {
   std::map<std::wstring, std::wstring, NameLess> variables;
   std::vector<std::wstring> hidden;  // "=C:=C:\..." entries keep their place first
@@ -70,6 +73,8 @@ std::wstring environmentBlock(const RunOptions& options) {
   block += L'\0';
   return block;
 }
+
+namespace {
 
 void closeIfOpen(HANDLE& handle) {
   if (handle != nullptr) CloseHandle(handle);

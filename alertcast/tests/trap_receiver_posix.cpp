@@ -1,10 +1,7 @@
 #include "trap_receiver.h"
 
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -145,36 +142,24 @@ bool TrapReceiver::start() {
   port_ = freeLoopbackPort();
   const std::string format = std::string("TRAP|%s|%P|%N|%a|%w|%q|%T|%V") + kSeparator + "%v\\n";
   const std::string listen = "udp:127.0.0.1:" + std::to_string(port_);
-  const std::string conf = folder_ + "/trapd.conf";
   const std::string log = folder_ + "/trapd.log";
-  const std::string pidFile = folder_ + "/trapd.pid";
   const std::string console = folder_ + "/console.txt";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // Its own configuration path and persistent folder; no MIB is loaded.
-    setenv("SNMPCONFPATH", folder_.c_str(), 1);
-    setenv("SNMP_PERSISTENT_DIR", folder_.c_str(), 1);
-    setenv("MIBS", "", 1);
-    const int null = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(null, 0);
-    dup2(out, 1);
-    dup2(out, 2);
-    execl(SNMPTRAPD_PATH, "snmptrapd", "-f", "-C", "-c", conf.c_str(), "-n", "-m", "", "-On", "-Lf",
-          log.c_str(), "-p", pidFile.c_str(), "-F", format.c_str(), listen.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (pid < 0) {
-    failure_ = "fork failed";
+  // Its own configuration path and persistent folder; no MIB is loaded.
+  suite_test::RunOptions options;
+  options.setEnvironment = {{"SNMPCONFPATH", folder_}, {"SNMP_PERSISTENT_DIR", folder_}, {"MIBS", ""}};
+  program_ = std::make_unique<suite_test::BackgroundProgram>(
+      std::vector<std::string>{SNMPTRAPD_PATH, "-f", "-C", "-c", folder_ + "/trapd.conf", "-n", "-m", "", "-On",
+                               "-Lf", log, "-p", folder_ + "/trapd.pid", "-F", format, listen},
+      console, options);
+  if (!program_->started()) {
+    failure_ = "snmptrapd could not be started";
+    program_.reset();
     return false;
   }
-  pid_ = pid;
   for (int i = 0; i < 200; ++i) {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    if (!program_->running()) {
       failure_ = "snmptrapd ended at start: " + readFile(console);
-      pid_ = -1;
+      program_.reset();
       return false;
     }
     if (portTaken(port_) && readFile(log).find("NET-SNMP version") != std::string::npos) {
@@ -183,18 +168,11 @@ bool TrapReceiver::start() {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   failure_ = "snmptrapd did not start listening: " + readFile(console);
-  kill(pid_, SIGKILL);
-  waitpid(pid_, nullptr, 0);
-  pid_ = -1;
+  program_.reset();  // stopped by its process id
   return false;
 }
 
-TrapReceiver::~TrapReceiver() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-}
+TrapReceiver::~TrapReceiver() = default;  // the receiver stops with its BackgroundProgram
 
 std::vector<ReceivedTrap> TrapReceiver::loggedTraps() const {
   // snmptrapd writes a Hex-STRING 16 octets a line; the lines after the first
