@@ -1,5 +1,6 @@
 // MappedFile's system calls on POSIX: a shared read-only mmap of the descriptor.
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,11 @@ namespace platform {
 Win32Error MappedFile::mapView(const File& file, std::uint64_t size, const unsigned char*& view,
                                std::intptr_t& mapping) {
   const int fd = static_cast<int>(NativeFile::handle(file));
+  // Another user who may write the file could cut it short under the view and kill
+  // this process with SIGBUS: such a file is read, not mapped.
+  struct stat st;
+  if (fstat(fd, &st) != 0) return errorFromErrno(errno);
+  if (st.st_uid != geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return kErrorNotSupported;
   void* at = mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
   if (at == MAP_FAILED) return errorFromErrno(errno);
   // Readers go through the file front to back: the system may read ahead further.

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <cstring>
 #include <string>
 #include <utility>
@@ -94,8 +99,36 @@ TEST_F(MappedFileTest, MappedFileCannotBeTruncatedByAnotherWriter) {
   EXPECT_EQ(map.bytesAt(99999, 1)[0], static_cast<unsigned char>('d'));
 }
 #else
-// The one unsafe case on POSIX, as documented: pages that another writer cut
-// off the file are gone, and touching them raises SIGBUS.
+// A file that another user may write is read, never mapped: that user could cut
+// it short under the view.
+TEST_F(MappedFileTest, FileOthersMayWriteIsNotMappedOnPosix) {
+  const std::string path = (scratch_.path() / "shared.bin").string();
+  suite_test::writeFile(path, "shared bytes");
+  struct Case {
+    mode_t mode;
+    bool mapped;
+  };
+  for (const Case& c : {Case{0644, true}, Case{0664, false}, Case{0646, false}, Case{0444, true}}) {
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    File file;
+    ASSERT_EQ(file.open(path, FileAccess::read, FileShare::readWrite, FileDisposition::openExisting), kErrorSuccess);
+    MappedFile map;
+    EXPECT_EQ(map.map(file) == kErrorSuccess, c.mapped) << std::oct << c.mode;
+    EXPECT_EQ(map.isMapped(), c.mapped) << std::oct << c.mode;
+  }
+  // Owned by another user: only root can give a file away, so only root checks it.
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(::chown(path.c_str(), 65534, static_cast<gid_t>(-1)), 0);
+    File file;
+    ASSERT_EQ(file.open(path, FileAccess::read, FileShare::readWrite, FileDisposition::openExisting), kErrorSuccess);
+    MappedFile map;
+    EXPECT_EQ(map.map(file), kErrorNotSupported);
+  }
+}
+
+// What remains on POSIX, as documented: pages that the owner cut off the file
+// in place are gone, and touching them raises SIGBUS.
 TEST_F(MappedFileTest, TruncationUnderTheViewKillsTheReaderOnPosix) {
   File file = opened("d.bin", std::string(100000, 'd'));
   MappedFile map;

@@ -4,14 +4,17 @@
 // The view covers the file as long as it was when mapped; bytes past that are
 // read from the file as before. Where the system cannot map the file (an
 // empty file, a pipe or device, a file larger than the address space leaves
-// room for) map fails and the caller reads the file instead.
+// room for, on POSIX a file others may write) map fails and the caller reads
+// the file instead.
 //
-// One unsafe case remains on POSIX: a file that another process truncates
-// while it is mapped. Touching the pages it lost raises SIGBUS there, and
-// advisory locks cannot refuse that writer. Map only files that are not
-// truncated in place while in use (replaced by rename, as this suite writes
-// its files). On Windows a mapped file cannot be truncated while the view
-// exists: the other writer's SetEndOfFile fails instead.
+// On POSIX a file that another process truncates while it is mapped takes the
+// lost pages with it: touching them raises SIGBUS, and advisory locks cannot
+// refuse that writer. So only a file that no other user may write is mapped
+// (owned by the process's effective user, not writable by its group or others);
+// any other fails with kErrorNotSupported and is read. What remains is the
+// owner (or root) cutting the file short in place while this process reads it.
+// On Windows a mapped file cannot be truncated while the view exists: the other
+// writer's SetEndOfFile fails instead.
 #pragma once
 
 #include <cstdint>
