@@ -81,8 +81,8 @@ Win32Error removeForReplace(const std::string& path) {
 Win32Error File::open(const std::string& path, FileAccess access, FileShare share,
                       FileDisposition disposition, FileLinks links, NewFileWriters writers) {
   close();
-  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
-  if (path.empty()) return reportError(kErrorPathNotFound);
+  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return injected;
+  if (path.empty()) return kErrorPathNotFound;
   // openRetrying opens without waiting and then restores blocking reads and writes.
   const int base = accessFlags(access) | (links == FileLinks::noFollow ? O_NOFOLLOW : 0);
   const mode_t mode = writers == NewFileWriters::ownerOnly ? 0644 : 0666;  // narrowed by the umask
@@ -91,12 +91,12 @@ Win32Error File::open(const std::string& path, FileAccess access, FileShare shar
     case FileDisposition::createNew:
       fd = openRetrying(path.c_str(), base | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
       if (fd < 0 && errno == EEXIST)
-        return reportError(isDirectory(path) ? kErrorAccessDenied : kErrorFileExists);
+        return isDirectory(path) ? kErrorAccessDenied : kErrorFileExists;
       break;
     case FileDisposition::createAlways:
       fd = openRetrying(path.c_str(), base | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
       if (fd < 0 && errno == EEXIST) {
-        if (Win32Error removed = removeForReplace(path)) return reportError(removed);
+        if (Win32Error removed = removeForReplace(path)) return removed;
         fd = openRetrying(path.c_str(), base | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
       }
       break;
@@ -110,45 +110,45 @@ Win32Error File::open(const std::string& path, FileAccess access, FileShare shar
   }
   if (fd < 0) {
     int err = errno;
-    return reportError(err == EISDIR ? kErrorAccessDenied : errorFromErrnoForPath(err, path));
+    return err == EISDIR ? kErrorAccessDenied : errorFromErrnoForPath(err, path);
   }
   if (access == FileAccess::read && isDirectory(path)) {
     // Reading a folder as a file is refused, as the system does.
     ::close(fd);
-    return reportError(kErrorAccessDenied);
+    return kErrorAccessDenied;
   }
   if (Win32Error locked = lockForShare(fd, share)) {
     ::close(fd);
-    return reportError(locked);
+    return locked;
   }
   const bool truncates =
       disposition == FileDisposition::truncateExisting || disposition == FileDisposition::createOrTruncate;
   if (truncates && ::ftruncate(fd, 0) != 0) {
     int err = errno;
     ::close(fd);
-    return reportError(errorFromErrno(err));
+    return errorFromErrno(err);
   }
   handle_ = fd;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error File::createNew(const std::string& path, const File* model) {
   close();
-  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
-  if (path.empty()) return reportError(kErrorPathNotFound);
+  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return injected;
+  if (path.empty()) return kErrorPathNotFound;
   // Never group- or other-writable, whatever the umask; no wider than the model.
   mode_t mode = 0644;
   struct stat model_st;
   if (model) {
     if (!model->isOpen() || ::fstat(descriptor(model->handle_), &model_st) != 0)
-      return reportError(kErrorInvalidHandle);
+      return kErrorInvalidHandle;
     mode &= model_st.st_mode;
   }
   const int fd = openRetrying(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
   if (fd < 0) {
     const int err = errno;
-    if (err == EEXIST) return reportError(isDirectory(path) ? kErrorAccessDenied : kErrorFileExists);
-    return reportError(errorFromErrnoForPath(err, path));
+    if (err == EEXIST) return isDirectory(path) ? kErrorAccessDenied : kErrorFileExists;
+    return errorFromErrnoForPath(err, path);
   }
   struct stat made;
   if (model && ::fstat(fd, &made) == 0 && made.st_gid != model_st.st_gid &&
@@ -158,75 +158,75 @@ Win32Error File::createNew(const std::string& path, const File* model) {
     const int err = errno;
     ::close(fd);
     ::unlink(path.c_str());
-    return reportError(errorFromErrno(err));
+    return errorFromErrno(err);
   }
   if (Win32Error locked = lockForShare(fd, FileShare::none)) {
     ::close(fd);
     ::unlink(path.c_str());
-    return reportError(locked);
+    return locked;
   }
   handle_ = fd;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error File::read(void* buffer, std::size_t size, std::size_t& bytesRead) {
   bytesRead = 0;
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return reportError(injected);
+  if (handle_ == kNoHandle) return kErrorInvalidHandle;
+  if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return injected;
   ssize_t n;
   do {
     n = ::read(descriptor(handle_), buffer, size);
   } while (n < 0 && errno == EINTR);
-  if (n < 0) return reportError(errorFromErrno(errno));
+  if (n < 0) return errorFromErrno(errno);
   bytesRead = static_cast<std::size_t>(n);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error File::write(const void* buffer, std::size_t size, std::size_t& bytesWritten) {
   bytesWritten = 0;
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return reportError(injected);
+  if (handle_ == kNoHandle) return kErrorInvalidHandle;
+  if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return injected;
   const char* p = static_cast<const char*>(buffer);
   while (bytesWritten < size) {
     ssize_t n = ::write(descriptor(handle_), p + bytesWritten, size - bytesWritten);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return reportError(errorFromErrno(errno));
+      return errorFromErrno(errno);
     }
-    if (n == 0) return reportError(kErrorDiskFull);
+    if (n == 0) return kErrorDiskFull;
     bytesWritten += static_cast<std::size_t>(n);
   }
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error File::readAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& bytesRead) {
   bytesRead = 0;
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return reportError(injected);
+  if (handle_ == kNoHandle) return kErrorInvalidHandle;
+  if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return injected;
   ssize_t n;
   do {
     n = ::pread(descriptor(handle_), buffer, size, static_cast<off_t>(offset));
   } while (n < 0 && errno == EINTR);
-  if (n < 0) return reportError(errorFromErrno(errno));
+  if (n < 0) return errorFromErrno(errno);
   bytesRead = static_cast<std::size_t>(n);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error File::writeAt(std::uint64_t offset, const void* buffer, std::size_t size) {
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return reportError(injected);
+  if (handle_ == kNoHandle) return kErrorInvalidHandle;
+  if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return injected;
   const char* p = static_cast<const char*>(buffer);
   std::size_t done = 0;
   while (done < size) {
     ssize_t n = ::pwrite(descriptor(handle_), p + done, size - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return reportError(errorFromErrno(errno));
+      return errorFromErrno(errno);
     }
-    if (n == 0) return reportError(kErrorDiskFull);
+    if (n == 0) return kErrorDiskFull;
     done += static_cast<std::size_t>(n);
   }
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 bool File::isRegularFile() const {
@@ -235,41 +235,41 @@ bool File::isRegularFile() const {
 }
 
 Win32Error File::seek(std::int64_t offset, SeekOrigin origin, std::uint64_t* newPosition) {
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileSeek)) return reportError(injected);
+  if (handle_ == kNoHandle) return kErrorInvalidHandle;
+  if (Win32Error injected = injectedFault(FaultOperation::fileSeek)) return injected;
   int whence = origin == SeekOrigin::begin ? SEEK_SET : origin == SeekOrigin::current ? SEEK_CUR : SEEK_END;
   off_t pos = ::lseek(descriptor(handle_), static_cast<off_t>(offset), whence);
-  if (pos < 0) return reportError(errno == EINVAL ? kErrorInvalidParameter : errorFromErrno(errno));
+  if (pos < 0) return errno == EINVAL ? kErrorInvalidParameter : errorFromErrno(errno);
   if (newPosition) *newPosition = static_cast<std::uint64_t>(pos);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error File::size(std::uint64_t& bytes) const {
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileSize)) return reportError(injected);
+  if (handle_ == kNoHandle) return kErrorInvalidHandle;
+  if (Win32Error injected = injectedFault(FaultOperation::fileSize)) return injected;
   struct stat st;
-  if (::fstat(descriptor(handle_), &st) != 0) return reportError(errorFromErrno(errno));
+  if (::fstat(descriptor(handle_), &st) != 0) return errorFromErrno(errno);
   bytes = static_cast<std::uint64_t>(st.st_size);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error File::identity(FileIdentity& id) const {
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
+  if (handle_ == kNoHandle) return kErrorInvalidHandle;
   struct stat st;
-  if (::fstat(descriptor(handle_), &st) != 0) return reportError(errorFromErrno(errno));
+  if (::fstat(descriptor(handle_), &st) != 0) return errorFromErrno(errno);
   id.volume = static_cast<std::uint64_t>(st.st_dev);
   id.index = static_cast<std::uint64_t>(st.st_ino);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error File::close() {
-  if (handle_ == kNoHandle) return reportError(kErrorSuccess);
+  if (handle_ == kNoHandle) return kErrorSuccess;
   const int fd = static_cast<int>(std::exchange(handle_, kNoHandle));
   // The lock goes with the descriptor. EINTR on close leaves the descriptor closed on Linux.
-  if (::close(fd) != 0 && errno != EINTR) return reportError(errorFromErrno(errno));
+  if (::close(fd) != 0 && errno != EINTR) return errorFromErrno(errno);
   // An injected failure, like a real one, still leaves the file closed.
-  if (Win32Error injected = injectedFault(FaultOperation::fileClose)) return reportError(injected);
-  return reportError(kErrorSuccess);
+  if (Win32Error injected = injectedFault(FaultOperation::fileClose)) return injected;
+  return kErrorSuccess;
 }
 
 }  // namespace platform

@@ -313,21 +313,21 @@ std::string unitDirectory() {
 }
 
 Win32Error unitFileText(const ServiceConfig& config, std::string& text) {
-  if (!isValidServiceName(config.serviceName)) return reportError(kErrorInvalidName);
-  if (!isValidBinaryPath(config.binaryPath)) return reportError(kErrorInvalidName);
+  if (!isValidServiceName(config.serviceName)) return kErrorInvalidName;
+  if (!isValidBinaryPath(config.binaryPath)) return kErrorInvalidName;
   const std::string& description = config.displayName.empty() ? config.serviceName : config.displayName;
   for (unsigned char c : description) {
-    if (isControl(c)) return reportError(kErrorInvalidParameter);
+    if (isControl(c)) return kErrorInvalidParameter;
   }
   // A trailing backslash would join the next line; the value has no escapes.
-  if (description.back() == '\\' || !isValidUtf8(description)) return reportError(kErrorInvalidParameter);
+  if (description.back() == '\\' || !isValidUtf8(description)) return kErrorInvalidParameter;
   if (!isSupportedServiceType(config.serviceType) || !isSupportedStartType(config.startType)) {
-    return reportError(kErrorInvalidParameter);
+    return kErrorInvalidParameter;
   }
   text = "[Unit]\nDescription=" + doublePercent(description) +
          "\n\n[Service]\nType=simple\nExecStart=" + execStartValue(config.binaryPath) +
          "\n\n[Install]\nWantedBy=multi-user.target\n";
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 std::string unitFolderOf(const ServiceManager& manager) {
@@ -336,17 +336,17 @@ std::string unitFolderOf(const ServiceManager& manager) {
 
 Win32Error Service::close() {
   state_.reset();
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error ServiceManager::open(std::uint32_t desiredAccess) {
   close();
-  if (Win32Error injected = injectedFault(FaultOperation::serviceManagerOpen)) return reportError(injected);
+  if (Win32Error injected = injectedFault(FaultOperation::serviceManagerOpen)) return injected;
   // An absolute folder is taken as named, so the enabling links name units
   // the way the administrator does; a relative one is made absolute.
   std::string directory = unitDirectory();
   if (directory.front() != '/') {
-    if (Win32Error e = fullPathName(directory, directory)) return reportError(e);
+    if (Win32Error e = fullPathName(directory, directory)) return e;
   }
   while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
   int fd;
@@ -355,60 +355,60 @@ Win32Error ServiceManager::open(std::uint32_t desiredAccess) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     const int err = errno;
-    return reportError(err == ENOENT || err == ENOTDIR ? kErrorDatabaseDoesNotExist : errorFromErrno(err));
+    return err == ENOENT || err == ENOTDIR ? kErrorDatabaseDoesNotExist : errorFromErrno(err);
   }
   if ((desiredAccess & kScManagerCreateService) &&
       ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     const int err = errno;
     ::close(fd);
-    return reportError(errorFromErrno(err));
+    return errorFromErrno(err);
   }
   state_ = std::make_unique<State>();
   state_->dirFd = fd;
   state_->access = desiredAccess;
   state_->directory = std::move(directory);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error ServiceManager::createService(const ServiceConfig& config, Service& service) {
   service.close();
-  if (!isOpen()) return reportError(kErrorInvalidHandle);
+  if (!isOpen()) return kErrorInvalidHandle;
   const int dirFd = state_->dirFd;
   const std::string& directory = state_->directory;
-  if (!(state_->access & kScManagerCreateService)) return reportError(kErrorAccessDenied);
-  if (Win32Error injected = injectedFault(FaultOperation::serviceCreate)) return reportError(injected);
+  if (!(state_->access & kScManagerCreateService)) return kErrorAccessDenied;
+  if (Win32Error injected = injectedFault(FaultOperation::serviceCreate)) return injected;
   std::string text;
-  if (Win32Error e = unitFileText(config, text)) return reportError(e);
+  if (Win32Error e = unitFileText(config, text)) return e;
 
   const std::string unitName = config.serviceName + kUnitSuffix;
   struct stat st;
   if (::fstatat(dirFd, unitName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-    return reportError(kErrorServiceExists);
+    return kErrorServiceExists;
 
   PendingUnit pending(dirFd, unitName);
-  if (Win32Error e = pending.write(text)) return reportError(e);
+  if (Win32Error e = pending.write(text)) return e;
 
   bool linkMade = false;
   const std::string wantsLink = std::string(kAutoStartWantsDirectory) + "/" + unitName;
   if (config.startType == kServiceAutoStart) {
     if (Win32Error e = enableUnit(dirFd, unitName, directory + "/" + unitName, linkMade))
-      return reportError(e);
+      return e;
   }
   if (Win32Error e = pending.linkAs(unitName)) {
     // A unit of that name that appeared meanwhile is what the link names now.
     if (linkMade && e != kErrorServiceExists) ::unlinkat(dirFd, wantsLink.c_str(), 0);
-    return reportError(e);
+    return e;
   }
   if (directory == kDefaultUnitDirectory && systemdIsRunning()) reloadSystemd();
   service.state_ = std::make_unique<Service::State>();
   service.state_->name = config.serviceName;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error ServiceManager::close() {
   if (state_ && state_->dirFd >= 0) ::close(state_->dirFd);
   state_.reset();
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 }  // namespace platform

@@ -18,56 +18,56 @@ void RegistryKey::close() noexcept { state_.reset(); }
 
 Win32Error RegistryKey::open(RegistryHive hive, const std::string& subKey, RegistryAccess access) {
   close();
-  if (Win32Error injected = injectedFault(FaultOperation::registryOpen)) return reportError(injected);
+  if (Win32Error injected = injectedFault(FaultOperation::registryOpen)) return injected;
   std::vector<std::string> levels;
-  if (!splitRegistryKeyPath(subKey, levels)) return reportError(kErrorBadPathname);
-  return reportError(openRegistryKey(hive, subKey, levels, access, nullptr, state_));
+  if (!splitRegistryKeyPath(subKey, levels)) return kErrorBadPathname;
+  return openRegistryKey(hive, subKey, levels, access, nullptr, state_);
 }
 
 Win32Error RegistryKey::create(RegistryHive hive, const std::string& subKey, RegistryAccess access,
                                bool* created) {
   close();
   if (created) *created = false;
-  if (Win32Error injected = injectedFault(FaultOperation::registryOpen)) return reportError(injected);
+  if (Win32Error injected = injectedFault(FaultOperation::registryOpen)) return injected;
   std::vector<std::string> levels;
-  if (!splitRegistryKeyPath(subKey, levels)) return reportError(kErrorBadPathname);
+  if (!splitRegistryKeyPath(subKey, levels)) return kErrorBadPathname;
   bool made = false;
   const Win32Error result = openRegistryKey(hive, subKey, levels, access, &made, state_);
   if (created && result == kErrorSuccess) *created = made;
-  return reportError(result);
+  return result;
 }
 
 Win32Error RegistryKey::queryValue(const std::string& name, std::uint32_t* type, void* data,
                                    std::uint32_t* size) const {
-  if (!isOpen()) return reportError(kErrorInvalidHandle);
-  if (state_->access == RegistryAccess::write) return reportError(kErrorAccessDenied);
-  if (Win32Error injected = injectedFault(FaultOperation::registryRead)) return reportError(injected);
-  if (data && !size) return reportError(kErrorInvalidParameter);
+  if (!isOpen()) return kErrorInvalidHandle;
+  if (state_->access == RegistryAccess::write) return kErrorAccessDenied;
+  if (Win32Error injected = injectedFault(FaultOperation::registryRead)) return injected;
+  if (data && !size) return kErrorInvalidParameter;
   std::uint32_t storedType = 0;
   std::string bytes;
-  if (Win32Error e = readRegistryValue(*state_, name, storedType, bytes)) return reportError(e);
-  if (bytes.size() > UINT32_MAX) return reportError(kErrorInvalidData);
+  if (Win32Error e = readRegistryValue(*state_, name, storedType, bytes)) return e;
+  if (bytes.size() > UINT32_MAX) return kErrorInvalidData;
   const auto needed = static_cast<std::uint32_t>(bytes.size());
   if (type) *type = storedType;
   if (data) {
     if (*size < needed) {
       *size = needed;
-      return reportError(kErrorMoreData);
+      return kErrorMoreData;
     }
     if (needed > 0) std::memcpy(data, bytes.data(), needed);
   }
   if (size) *size = needed;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error RegistryKey::setValue(const std::string& name, std::uint32_t type, const void* data,
                                  std::uint32_t size) {
-  if (!isOpen()) return reportError(kErrorInvalidHandle);
-  if (state_->access == RegistryAccess::read) return reportError(kErrorAccessDenied);
-  if (Win32Error injected = injectedFault(FaultOperation::registryWrite)) return reportError(injected);
-  if (size > 0 && !data) return reportError(kErrorInvalidParameter);
+  if (!isOpen()) return kErrorInvalidHandle;
+  if (state_->access == RegistryAccess::read) return kErrorAccessDenied;
+  if (Win32Error injected = injectedFault(FaultOperation::registryWrite)) return injected;
+  if (size > 0 && !data) return kErrorInvalidParameter;
   const std::string bytes = size > 0 ? std::string(static_cast<const char*>(data), size) : std::string();
-  return reportError(writeRegistryValue(*state_, name, type, bytes));
+  return writeRegistryValue(*state_, name, type, bytes);
 }
 
 bool splitRegistryKeyPath(const std::string& subKey, std::vector<std::string>& levels) {

@@ -27,11 +27,4 @@ TEST(Win32ErrorTest, UnknownNumberHasNoTextAndLeavesOutputAlone) {
   EXPECT_EQ(text, "kept");
 }
 
-TEST(Win32ErrorTest, LastErrorIsPerThread) {
-  setLastError(kErrorDiskFull);
-  EXPECT_EQ(lastError(), kErrorDiskFull);
-  setLastError(kErrorSuccess);
-  EXPECT_EQ(lastError(), kErrorSuccess);
-}
-
 }  // namespace

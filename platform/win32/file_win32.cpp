@@ -82,17 +82,17 @@ constexpr std::size_t kLargestPiece = 1u << 30;  // one ReadFile or WriteFile mo
 Win32Error File::open(const std::string& path, FileAccess access, FileShare share,
                       FileDisposition disposition, FileLinks links, NewFileWriters /*writers*/) {
   close();
-  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
-  if (path.empty()) return reportError(kErrorPathNotFound);
+  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return injected;
+  if (path.empty()) return kErrorPathNotFound;
   DWORD access_ = desiredAccess(access);
   if (disposition == FileDisposition::truncateExisting) access_ |= GENERIC_WRITE;
   const DWORD flags =
       FILE_ATTRIBUTE_NORMAL | (links == FileLinks::noFollow ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
   const HANDLE file = CreateFileW(widen(path).c_str(), access_, shareMode(share), nullptr,
                                   creation(disposition), flags, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return reportError(systemError());
+  if (file == INVALID_HANDLE_VALUE) return systemError();
   handle_ = reinterpret_cast<NativeHandle>(file);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error File::createNew(const std::string& path, const File*) {
@@ -101,54 +101,54 @@ Win32Error File::createNew(const std::string& path, const File*) {
 
 Win32Error File::read(void* buffer, std::size_t size, std::size_t& bytesRead) {
   bytesRead = 0;
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return reportError(injected);
+  if (handle_ == kNoHandle) return kErrorInvalidHandle;
+  if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return injected;
   DWORD n = 0;
   if (!ReadFile(native(handle_), buffer, static_cast<DWORD>(size < kLargestPiece ? size : kLargestPiece), &n,
                 nullptr)) {
     const Win32Error e = systemError();
-    if (e != ERROR_HANDLE_EOF && e != ERROR_BROKEN_PIPE) return reportError(e);
+    if (e != ERROR_HANDLE_EOF && e != ERROR_BROKEN_PIPE) return e;
   }
   bytesRead = n;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error File::write(const void* buffer, std::size_t size, std::size_t& bytesWritten) {
   bytesWritten = 0;
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return reportError(injected);
+  if (handle_ == kNoHandle) return kErrorInvalidHandle;
+  if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return injected;
   const char* p = static_cast<const char*>(buffer);
   while (bytesWritten < size) {
     const std::size_t piece = size - bytesWritten < kLargestPiece ? size - bytesWritten : kLargestPiece;
     DWORD n = 0;
     if (!WriteFile(native(handle_), p + bytesWritten, static_cast<DWORD>(piece), &n, nullptr)) {
-      return reportError(systemError());
+      return systemError();
     }
-    if (n == 0) return reportError(kErrorDiskFull);
+    if (n == 0) return kErrorDiskFull;
     bytesWritten += n;
   }
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error File::readAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& bytesRead) {
   bytesRead = 0;
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return reportError(injected);
+  if (handle_ == kNoHandle) return kErrorInvalidHandle;
+  if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return injected;
   KeptPosition kept(native(handle_));
   OVERLAPPED where = at(offset);
   DWORD n = 0;
   if (!ReadFile(native(handle_), buffer, static_cast<DWORD>(size < kLargestPiece ? size : kLargestPiece), &n,
                 &where)) {
     const Win32Error e = systemError();
-    if (e != ERROR_HANDLE_EOF) return reportError(e);
+    if (e != ERROR_HANDLE_EOF) return e;
   }
   bytesRead = n;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error File::writeAt(std::uint64_t offset, const void* buffer, std::size_t size) {
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return reportError(injected);
+  if (handle_ == kNoHandle) return kErrorInvalidHandle;
+  if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return injected;
   KeptPosition kept(native(handle_));
   const char* p = static_cast<const char*>(buffer);
   std::size_t done = 0;
@@ -157,11 +157,11 @@ Win32Error File::writeAt(std::uint64_t offset, const void* buffer, std::size_t s
     OVERLAPPED where = at(offset + done);
     DWORD n = 0;
     if (!WriteFile(native(handle_), p + done, static_cast<DWORD>(piece), &n, &where))
-      return reportError(systemError());
-    if (n == 0) return reportError(kErrorDiskFull);
+      return systemError();
+    if (n == 0) return kErrorDiskFull;
     done += n;
   }
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 bool File::isRegularFile() const {
@@ -172,44 +172,44 @@ bool File::isRegularFile() const {
 }
 
 Win32Error File::seek(std::int64_t offset, SeekOrigin origin, std::uint64_t* newPosition) {
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileSeek)) return reportError(injected);
+  if (handle_ == kNoHandle) return kErrorInvalidHandle;
+  if (Win32Error injected = injectedFault(FaultOperation::fileSeek)) return injected;
   const DWORD method = origin == SeekOrigin::begin     ? FILE_BEGIN
                        : origin == SeekOrigin::current ? FILE_CURRENT
                                                        : FILE_END;
   LARGE_INTEGER distance;
   distance.QuadPart = offset;
   LARGE_INTEGER reached;
-  if (!SetFilePointerEx(native(handle_), distance, &reached, method)) return reportError(systemError());
+  if (!SetFilePointerEx(native(handle_), distance, &reached, method)) return systemError();
   if (newPosition) *newPosition = static_cast<std::uint64_t>(reached.QuadPart);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error File::size(std::uint64_t& bytes) const {
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileSize)) return reportError(injected);
+  if (handle_ == kNoHandle) return kErrorInvalidHandle;
+  if (Win32Error injected = injectedFault(FaultOperation::fileSize)) return injected;
   LARGE_INTEGER length;
-  if (!GetFileSizeEx(native(handle_), &length)) return reportError(systemError());
+  if (!GetFileSizeEx(native(handle_), &length)) return systemError();
   bytes = static_cast<std::uint64_t>(length.QuadPart);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error File::identity(FileIdentity& id) const {
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
+  if (handle_ == kNoHandle) return kErrorInvalidHandle;
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(native(handle_), &info)) return reportError(systemError());
+  if (!GetFileInformationByHandle(native(handle_), &info)) return systemError();
   id.volume = info.dwVolumeSerialNumber;
   id.index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error File::close() {
-  if (handle_ == kNoHandle) return reportError(kErrorSuccess);
+  if (handle_ == kNoHandle) return kErrorSuccess;
   const HANDLE file = native(std::exchange(handle_, kNoHandle));
-  if (!CloseHandle(file)) return reportError(systemError());
+  if (!CloseHandle(file)) return systemError();
   // An injected failure, like a real one, still leaves the file closed.
-  if (Win32Error injected = injectedFault(FaultOperation::fileClose)) return reportError(injected);
-  return reportError(kErrorSuccess);
+  if (Win32Error injected = injectedFault(FaultOperation::fileClose)) return injected;
+  return kErrorSuccess;
 }
 
 }  // namespace platform

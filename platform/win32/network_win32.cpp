@@ -33,7 +33,7 @@ Win32Error lookupError(int status) noexcept {
 
 NetworkSession::NetworkSession(NetworkShutdown shutdown) : status_(kErrorSuccess), shutdown_(shutdown) {
   if (Win32Error injected = injectedFault(FaultOperation::networkStartup)) {
-    status_ = reportError(injected);
+    status_ = injected;
     return;
   }
   WSADATA data;
@@ -41,10 +41,10 @@ NetworkSession::NetworkSession(NetworkShutdown shutdown) : status_(kErrorSuccess
   const int started = WSAStartup(MAKEWORD(2, 2), &data);
   if (started == 0 && data.wVersion != MAKEWORD(2, 2)) {
     WSACleanup();
-    status_ = reportError(WSAVERNOTSUPPORTED);
+    status_ = WSAVERNOTSUPPORTED;
     return;
   }
-  status_ = reportError(static_cast<Win32Error>(started));
+  status_ = static_cast<Win32Error>(started);
 }
 
 NetworkSession::~NetworkSession() {
@@ -54,14 +54,14 @@ NetworkSession::~NetworkSession() {
 Win32Error lookUpHostName(const std::string& name, AddressFamilies families,
                           std::vector<IpAddress>& addresses) {
   addresses.clear();
-  if (Win32Error injected = injectedFault(FaultOperation::nameLookup)) return reportError(injected);
-  if (name.empty()) return reportError(kWsaHostNotFound);
+  if (Win32Error injected = injectedFault(FaultOperation::nameLookup)) return injected;
+  if (name.empty()) return kWsaHostNotFound;
   ADDRINFOW hints{};
   hints.ai_family = families == AddressFamilies::kIpv4Only ? AF_INET : AF_UNSPEC;
   hints.ai_socktype = SOCK_DGRAM;  // one entry an address, not one a socket type
   ADDRINFOW* raw = nullptr;
   const int status = GetAddrInfoW(widen(name).c_str(), nullptr, &hints, &raw);
-  if (status != 0) return reportError(lookupError(status));
+  if (status != 0) return lookupError(status);
   std::unique_ptr<ADDRINFOW, AddressListDeleter> list(raw);
   for (const ADDRINFOW* entry = list.get(); entry != nullptr; entry = entry->ai_next) {
     IpAddress address;
@@ -76,15 +76,15 @@ Win32Error lookUpHostName(const std::string& name, AddressFamilies families,
     }
     addresses.push_back(address);
   }
-  if (addresses.empty()) return reportError(kWsaNoData);
-  return reportError(kErrorSuccess);
+  if (addresses.empty()) return kWsaNoData;
+  return kErrorSuccess;
 }
 
 Win32Error localHostName(std::string& name) {
   wchar_t buffer[256] = {};
-  if (GetHostNameW(buffer, 256) != 0) return reportError(static_cast<Win32Error>(WSAGetLastError()));
+  if (GetHostNameW(buffer, 256) != 0) return static_cast<Win32Error>(WSAGetLastError());
   name = narrow(buffer);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error lastSocketError() noexcept { return static_cast<Win32Error>(WSAGetLastError()); }

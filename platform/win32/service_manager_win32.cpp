@@ -32,24 +32,24 @@ Win32Error Service::close() {
   Win32Error result = kErrorSuccess;
   if (state_ && !CloseServiceHandle(state_->handle)) result = systemError();
   state_.reset();
-  return reportError(result);
+  return result;
 }
 
 Win32Error ServiceManager::open(std::uint32_t desiredAccess) {
   close();
-  if (Win32Error injected = injectedFault(FaultOperation::serviceManagerOpen)) return reportError(injected);
+  if (Win32Error injected = injectedFault(FaultOperation::serviceManagerOpen)) return injected;
   SC_HANDLE handle = OpenSCManagerW(nullptr, nullptr, desiredAccess);
-  if (handle == nullptr) return reportError(systemError());
+  if (handle == nullptr) return systemError();
   state_ = std::make_unique<State>();
   state_->handle = handle;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error ServiceManager::createService(const ServiceConfig& config, Service& service) {
   service.close();
-  if (!isOpen()) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::serviceCreate)) return reportError(injected);
-  if (config.serviceName.empty() || config.binaryPath.empty()) return reportError(kErrorInvalidName);
+  if (!isOpen()) return kErrorInvalidHandle;
+  if (Win32Error injected = injectedFault(FaultOperation::serviceCreate)) return injected;
+  if (config.serviceName.empty() || config.binaryPath.empty()) return kErrorInvalidName;
   const std::wstring name = widen(config.serviceName);
   // Named in full, so every reader of the record sees the same display name.
   const std::wstring displayName = config.displayName.empty() ? name : widen(config.displayName);
@@ -57,18 +57,18 @@ Win32Error ServiceManager::createService(const ServiceConfig& config, Service& s
   SC_HANDLE handle = CreateServiceW(state_->handle, name.c_str(), displayName.c_str(), config.desiredAccess,
                                     config.serviceType, config.startType, config.errorControl,
                                     commandLine.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
-  if (handle == nullptr) return reportError(systemError());
+  if (handle == nullptr) return systemError();
   service.state_ = std::make_unique<Service::State>();
   service.state_->handle = handle;
   service.state_->name = config.serviceName;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error ServiceManager::close() {
   Win32Error result = kErrorSuccess;
   if (state_ && !CloseServiceHandle(state_->handle)) result = systemError();
   state_.reset();
-  return reportError(result);
+  return result;
 }
 
 }  // namespace platform

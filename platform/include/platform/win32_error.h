@@ -2,6 +2,11 @@
 //
 // Every platform service reports failure as one of these numbers, so the numbers
 // that the programs print are the same on every system.
+//
+// The one error channel: a service that can fail returns its Win32Error,
+// kErrorSuccess (0) or the reason it failed. Nothing else keeps it: the layer has
+// no per-thread "last error", so a caller that needs the number later keeps the
+// value it was given.
 #pragma once
 
 #include <cstdint>
@@ -65,16 +70,5 @@ enum : Win32Error {
 // The system's message text for `code`, ending in CR LF as the system gives it.
 // Returns false, leaving `text` untouched, when the system has no text for it.
 bool systemMessage(Win32Error code, std::string& text);
-
-// The calling thread's last error, as GetLastError/SetLastError keep it.
-Win32Error lastError() noexcept;
-void setLastError(Win32Error code) noexcept;
-
-// How every service of the layer ends: the result becomes the thread's last error
-// and is returned, kErrorSuccess included.
-inline Win32Error reportError(Win32Error code) noexcept {
-  setLastError(code);
-  return code;
-}
 
 }  // namespace platform
