@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "native_file.h"
-#include "errno_error.h"
+#include "posix_support.h"
 #include "platform/fault_injection.h"
 #include "platform/confined_folder.h"
 #include "stranded_temporaries.h"
@@ -23,10 +23,8 @@ namespace platform {
 namespace {
 
 int openDirectoryAt(int parent, const char* name) {
-  int fd;
-  do {
-    fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = retryOnInterrupt(
+      [&] { return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
   return fd;
 }
 
@@ -83,10 +81,8 @@ void ConfinedFolder::close() {
 Win32Error ConfinedFolder::open(const std::string& root, FileLinks links) {
   close();
   const int noFollow = links == FileLinks::noFollow ? O_NOFOLLOW : 0;
-  int fd;
-  do {
-    fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow);
-  } while (fd < 0 && errno == EINTR);
+  const int fd =
+      retryOnInterrupt([&] { return ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow); });
   if (fd < 0 && noFollow && (errno == ELOOP || errno == ENOTDIR)) return kErrorCantResolveFilename;
   if (fd < 0) return errorFromErrnoForPath(errno, root);
   root_ = fd;
@@ -141,10 +137,9 @@ Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& fi
     std::snprintf(suffix, sizeof suffix, ".%ld.%u.part", pid, counter++);
     // Kept short enough for the folder's name limit whatever the base name.
     temporary = "." + baseName.substr(0, 200) + suffix;
-    int fd;
-    do {
-      fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = retryOnInterrupt([&] {
+      return ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    });
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return errorFromErrno(errno);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

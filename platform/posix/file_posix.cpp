@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "errno_error.h"
+#include "posix_support.h"
 #include "platform/fault_injection.h"
 #include "platform/file.h"
 
@@ -30,21 +30,14 @@ int accessFlags(FileAccess access) {
 Win32Error lockForShare(int fd, FileShare share) {
   if (share == FileShare::readWriteUnlocked) return kErrorSuccess;
   int op = (share == FileShare::none ? LOCK_EX : LOCK_SH) | LOCK_NB;
-  while (::flock(fd, op) != 0) {
-    if (errno == EINTR) continue;
-    if (errno == EWOULDBLOCK) return kErrorSharingViolation;
-    return errorFromErrno(errno);
-  }
-  return kErrorSuccess;
+  if (retryOnInterrupt([&] { return ::flock(fd, op); }) == 0) return kErrorSuccess;
+  return errno == EWOULDBLOCK ? kErrorSharingViolation : errorFromErrno(errno);
 }
 
 // Opens without waiting: a FIFO or a device opens at once (or fails) instead
 // of blocking until a peer appears. Reads and writes block as usual afterwards.
 int openRetrying(const char* path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, mode);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = retryOnInterrupt([&] { return ::open(path, flags | O_CLOEXEC | O_NONBLOCK, mode); });
   if (fd >= 0 && !(flags & O_NONBLOCK)) {
     const int status = ::fcntl(fd, F_GETFL);
     if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
@@ -173,10 +166,7 @@ Win32Error File::read(void* buffer, std::size_t size, std::size_t& bytesRead) {
   bytesRead = 0;
   if (handle_ == kNoHandle) return kErrorInvalidHandle;
   if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return injected;
-  ssize_t n;
-  do {
-    n = ::read(descriptor(handle_), buffer, size);
-  } while (n < 0 && errno == EINTR);
+  const ssize_t n = retryOnInterrupt([&] { return ::read(descriptor(handle_), buffer, size); });
   if (n < 0) return errorFromErrno(errno);
   bytesRead = static_cast<std::size_t>(n);
   return kErrorSuccess;
@@ -187,26 +177,17 @@ Win32Error File::write(const void* buffer, std::size_t size, std::size_t& bytesW
   if (handle_ == kNoHandle) return kErrorInvalidHandle;
   if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return injected;
   const char* p = static_cast<const char*>(buffer);
-  while (bytesWritten < size) {
-    ssize_t n = ::write(descriptor(handle_), p + bytesWritten, size - bytesWritten);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errorFromErrno(errno);
-    }
-    if (n == 0) return kErrorDiskFull;
-    bytesWritten += static_cast<std::size_t>(n);
-  }
-  return kErrorSuccess;
+  return writeEverything(size, bytesWritten, [&](std::size_t done) {
+    return ::write(descriptor(handle_), p + done, size - done);
+  });
 }
 
 Win32Error File::readAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& bytesRead) {
   bytesRead = 0;
   if (handle_ == kNoHandle) return kErrorInvalidHandle;
   if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return injected;
-  ssize_t n;
-  do {
-    n = ::pread(descriptor(handle_), buffer, size, static_cast<off_t>(offset));
-  } while (n < 0 && errno == EINTR);
+  const ssize_t n = retryOnInterrupt(
+      [&] { return ::pread(descriptor(handle_), buffer, size, static_cast<off_t>(offset)); });
   if (n < 0) return errorFromErrno(errno);
   bytesRead = static_cast<std::size_t>(n);
   return kErrorSuccess;
@@ -216,17 +197,10 @@ Win32Error File::writeAt(std::uint64_t offset, const void* buffer, std::size_t s
   if (handle_ == kNoHandle) return kErrorInvalidHandle;
   if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return injected;
   const char* p = static_cast<const char*>(buffer);
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::pwrite(descriptor(handle_), p + done, size - done, static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errorFromErrno(errno);
-    }
-    if (n == 0) return kErrorDiskFull;
-    done += static_cast<std::size_t>(n);
-  }
-  return kErrorSuccess;
+  std::size_t written = 0;
+  return writeEverything(size, written, [&](std::size_t done) {
+    return ::pwrite(descriptor(handle_), p + done, size - done, static_cast<off_t>(offset + done));
+  });
 }
 
 bool File::isRegularFile() const {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "errno_error.h"
+#include "posix_support.h"
 #include "platform/fault_injection.h"
 #include "platform/file_system.h"
 

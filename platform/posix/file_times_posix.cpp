@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "native_file.h"
-#include "errno_error.h"
+#include "posix_support.h"
 #include "platform/fault_injection.h"
 #include "platform/file_times.h"
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "errno_error.h"
+#include "posix_support.h"
 #include "platform/fault_injection.h"
 #include "platform/network.h"
 

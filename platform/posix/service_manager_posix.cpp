@@ -25,7 +25,7 @@
 #include <cstring>
 #include <utility>
 
-#include "errno_error.h"
+#include "posix_support.h"
 #include "platform/fault_injection.h"
 #include "platform/file_system.h"
 #include "platform/service_manager.h"
@@ -146,17 +146,11 @@ bool isSupportedStartType(std::uint32_t start) {
 }
 
 Win32Error writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return injected;
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errorFromErrno(errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return kErrorSuccess;
+  std::size_t written = 0;
+  return writeEverything(
+      text.size(), written,
+      [&](std::size_t done) { return ::write(fd, text.data() + done, text.size() - done); },
+      [] { return injectedFault(FaultOperation::fileWrite); });
 }
 
 // Writes `text` whole to `fd` and flushes it to the disk.
@@ -202,9 +196,7 @@ class PendingUnit {
       if (isStrandedTemporary(name.c_str(), unitName_)) ::unlinkat(dirFd_, name.c_str(), 0);
     }
     if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return injected;
-    do {
-      fd_ = ::openat(dirFd_, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0644);
-    } while (fd_ < 0 && errno == EINTR);
+    fd_ = retryOnInterrupt([&] { return ::openat(dirFd_, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0644); });
     if (fd_ < 0) {
       // EISDIR or EOPNOTSUPP: no unnamed files on this kernel or file system.
       if (errno != EISDIR && errno != EOPNOTSUPP) return errorFromErrno(errno);
@@ -299,8 +291,7 @@ void reloadSystemd() {
   pid_t pid;
   if (posix_spawnp(&pid, program, &actions, nullptr, argv, environ) == 0) {
     int status;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    retryOnInterrupt([&] { return ::waitpid(pid, &status, 0); });
   }
   posix_spawn_file_actions_destroy(&actions);
 }
@@ -349,10 +340,8 @@ Win32Error ServiceManager::open(std::uint32_t desiredAccess) {
     if (Win32Error e = fullPathName(directory, directory)) return e;
   }
   while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
-  int fd;
-  do {
-    fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  const int fd =
+      retryOnInterrupt([&] { return ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
   if (fd < 0) {
     const int err = errno;
     return err == ENOENT || err == ENOTDIR ? kErrorDatabaseDoesNotExist : errorFromErrno(err);

@@ -5,14 +5,12 @@
 // (symbolic link, junction, mount point) or a file where a folder belongs is
 // refused. Every level stays open without delete sharing while it is in use,
 // so none of them can be renamed, removed or swapped for a link meanwhile.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 
+#include "windows_support.h"
 #include "native_file.h"
 #include "platform/confined_folder.h"
 #include "platform/fault_injection.h"
@@ -24,7 +22,6 @@ namespace platform {
 namespace {
 
 HANDLE native(File::NativeHandle handle) { return reinterpret_cast<HANDLE>(handle); }
-Win32Error systemError() { return static_cast<Win32Error>(GetLastError()); }
 
 // Opens a folder (or whatever holds its name) as itself, never through a
 // reparse point, held against being moved or deleted.
@@ -127,33 +124,21 @@ Win32Error ConfinedFolder::open(const std::string& root, FileLinks links) {
   if (root.empty()) return kErrorPathNotFound;
   const bool follow = links == FileLinks::follow;
   const std::wstring wide = widen(root);
-  const HANDLE folder = openLevel(wide, follow);
-  if (folder == INVALID_HANDLE_VALUE) return systemError();
+  ScopedHandle folder(openLevel(wide, follow));
+  if (!folder.valid()) return systemError();
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(folder, &info)) {
-    const Win32Error e = systemError();
-    CloseHandle(folder);
-    return e;
-  }
+  if (!GetFileInformationByHandle(folder.get(), &info)) return systemError();
   if (!follow && ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
                   !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || isReparsePoint(wide))) {
-    CloseHandle(folder);
     return kErrorCantResolveFilename;
   }
-  if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    CloseHandle(folder);
-    return kErrorDirectory;
-  }
+  if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return kErrorDirectory;
   // Paths below are built on what the root resolved to, so a link that the
   // caller named is followed once, now, and never again.
-  if (!resolvedPath(folder, rootPath_)) {
-    Win32Error e = fullPathName(root, rootPath_);
-    if (e != kErrorSuccess) {
-      CloseHandle(folder);
-      return e;
-    }
+  if (!resolvedPath(folder.get(), rootPath_)) {
+    if (Win32Error e = fullPathName(root, rootPath_)) return e;
   }
-  root_ = reinterpret_cast<File::NativeHandle>(folder);
+  root_ = reinterpret_cast<File::NativeHandle>(folder.release());
   return kErrorSuccess;
 }
 

@@ -1,19 +1,15 @@
 // Paths, attributes, folders and deletion on Windows: the system's own calls, whose error
 // numbers are already the layer's.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
 
 #include <vector>
 
+#include "windows_support.h"
 #include "platform/fault_injection.h"
 #include "platform/file_system.h"
 #include "wide_text.h"
 
 namespace platform {
-namespace {
-Win32Error systemError() { return static_cast<Win32Error>(GetLastError()); }
-}  // namespace
+namespace {}  // namespace
 
 Win32Error fileAttributes(const std::string& path, std::uint32_t& attributes) {
   if (path.empty()) return kErrorPathNotFound;
@@ -40,10 +36,11 @@ Win32Error deleteFileIfSame(const std::string& path, File& opened, std::uint64_t
   if (path.empty()) return kErrorPathNotFound;
   // The name is opened as itself and the file behind that handle is the one
   // checked and deleted, so no other file can take its place in between.
-  const HANDLE file = CreateFileW(widen(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return systemError();
+  const ScopedHandle byName(CreateFileW(widen(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!byName.valid()) return systemError();
+  const HANDLE file = byName.get();
   BY_HANDLE_FILE_INFORMATION info;
   Win32Error result = kErrorSuccess;
   if (!GetFileInformationByHandle(file, &info)) {
@@ -59,7 +56,6 @@ Win32Error deleteFileIfSame(const std::string& path, File& opened, std::uint64_t
     if (!SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition))
       result = systemError();
   }
-  CloseHandle(file);
   return result;
 }
 

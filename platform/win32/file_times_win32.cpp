@@ -1,9 +1,7 @@
 // File times on Windows: GetFileTime/SetFileTime (the creation time included), and the
 // system's time-zone rules for local times, with the offset in force at the converted moment.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
 
+#include "windows_support.h"
 #include "native_file.h"
 #include "platform/fault_injection.h"
 #include "platform/file_times.h"
@@ -12,7 +10,6 @@ namespace platform {
 namespace {
 
 HANDLE native(const File& file) { return reinterpret_cast<HANDLE>(NativeFile::handle(file)); }
-Win32Error systemError() { return static_cast<Win32Error>(GetLastError()); }
 
 FILETIME toSystem(FileTime t) {
   FILETIME f;

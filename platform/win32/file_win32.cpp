@@ -1,11 +1,9 @@
 // Open files on Windows: CreateFileW with the system's own sharing modes and dispositions,
 // so sharing violations and every error number are the system's.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
 
 #include <utility>
 
+#include "windows_support.h"
 #include "native_file.h"
 #include "platform/fault_injection.h"
 #include "platform/file.h"
@@ -15,7 +13,6 @@ namespace platform {
 namespace {
 
 HANDLE native(File::NativeHandle handle) { return reinterpret_cast<HANDLE>(handle); }
-Win32Error systemError() { return static_cast<Win32Error>(GetLastError()); }
 
 DWORD desiredAccess(FileAccess access) {
   switch (access) {

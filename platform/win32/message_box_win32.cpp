@@ -1,15 +1,13 @@
 // Message boxes on Windows: MessageBoxW with no owner and the flags as given, or
 // standard error under the test switch (VANTORA_MESSAGE_BOX=stderr) and when the
 // system cannot show a box, so that no message is lost.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
 #include <io.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "windows_support.h"
 #include "system_message_box.h"
 #include "wide_text.h"
 

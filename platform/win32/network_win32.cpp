@@ -1,7 +1,7 @@
 // Network services on Windows: Windows Sockets 2.2, started per session; names through
 // GetAddrInfoW, so a UTF-8 name reaches the resolver intact.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
+#include "windows_support.h"  // first: the sockets headers build on it
+
 #include <winsock2.h>
 #include <ws2tcpip.h>
 

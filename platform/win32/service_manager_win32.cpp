@@ -14,8 +14,6 @@
 namespace platform {
 namespace {
 
-Win32Error systemError() { return static_cast<Win32Error>(GetLastError()); }
-
 // The command line the system runs for the service. A path with blanks would be read
 // as a program named by its first word ("C:\Program" for "C:\Program Files\..."), so
 // such a path goes in quotes; any other path is registered exactly as given.
