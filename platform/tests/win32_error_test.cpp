@@ -9,9 +9,11 @@ namespace {
 using namespace platform;
 
 // The wording is the system's (on Windows its own table, which differs between
-// Windows and Wine); on every system a known number has a text ending in CR LF.
+// Windows and Wine); on every system a known number has a text ending in CR LF,
+// the Windows Sockets numbers the network services report included.
 TEST(Win32ErrorTest, SystemMessageEndsInCrLf) {
-  for (Win32Error code : {kErrorFileNotFound, kErrorAccessDenied, kErrorDiskFull, kErrorServiceExists}) {
+  for (Win32Error code : {kErrorFileNotFound, kErrorAccessDenied, kErrorDiskFull, kErrorServiceExists,
+                          kWsaeAddressInUse, kWsaHostNotFound}) {
     SCOPED_TRACE(code);
     std::string text;
     ASSERT_TRUE(systemMessage(code, text));
