@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "suite_test/process.h"
-#include "wide_text.h"
+#include "utf16_text.h"
 
 namespace suite_test {
 namespace {
-
-using platform::widen;
 
 // One argument as the C runtime's parser reads it back: in quotes when it holds a
 // blank or quote or is empty, with backslashes doubled only before a quote.
