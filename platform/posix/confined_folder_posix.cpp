@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "native_file.h"
+#include "system.h"
 #include "posix_support.h"
 #include "platform/fault_injection.h"
 #include "platform/confined_folder.h"

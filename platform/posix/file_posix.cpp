@@ -1,4 +1,4 @@
-// File on POSIX: open(2) flags for the dispositions, flock(2) for sharing.
+// File's primitives on POSIX: open(2) flags for the dispositions, flock(2) for sharing.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "posix_support.h"
-#include "platform/fault_injection.h"
 #include "platform/file.h"
+#include "system.h"
 
 namespace platform {
 namespace {
@@ -71,11 +71,9 @@ Win32Error removeForReplace(const std::string& path) {
 
 }  // namespace
 
-Win32Error File::open(const std::string& path, FileAccess access, FileShare share,
-                      FileDisposition disposition, FileLinks links, NewFileWriters writers) {
-  close();
-  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return injected;
-  if (path.empty()) return kErrorPathNotFound;
+Win32Error system::openFile(const std::string& path, FileAccess access, FileShare share,
+                            FileDisposition disposition, FileLinks links, NewFileWriters writers,
+                            File::NativeHandle& handle) {
   // openRetrying opens without waiting and then restores blocking reads and writes.
   const int base = accessFlags(access) | (links == FileLinks::noFollow ? O_NOFOLLOW : 0);
   const mode_t mode = writers == NewFileWriters::ownerOnly ? 0644 : 0666;  // narrowed by the umask
@@ -121,20 +119,17 @@ Win32Error File::open(const std::string& path, FileAccess access, FileShare shar
     ::close(fd);
     return errorFromErrno(err);
   }
-  handle_ = fd;
+  handle = fd;
   return kErrorSuccess;
 }
 
-Win32Error File::createNew(const std::string& path, const File* model) {
-  close();
-  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return injected;
-  if (path.empty()) return kErrorPathNotFound;
+Win32Error system::createNewFile(const std::string& path, const File::NativeHandle* model,
+                                 File::NativeHandle& handle) {
   // Never group- or other-writable, whatever the umask; no wider than the model.
   mode_t mode = 0644;
   struct stat model_st;
   if (model) {
-    if (!model->isOpen() || ::fstat(descriptor(model->handle_), &model_st) != 0)
-      return kErrorInvalidHandle;
+    if (*model == File::kNoHandle || ::fstat(descriptor(*model), &model_st) != 0) return kErrorInvalidHandle;
     mode &= model_st.st_mode;
   }
   const int fd = openRetrying(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
@@ -158,91 +153,76 @@ Win32Error File::createNew(const std::string& path, const File* model) {
     ::unlink(path.c_str());
     return locked;
   }
-  handle_ = fd;
+  handle = fd;
   return kErrorSuccess;
 }
 
-Win32Error File::read(void* buffer, std::size_t size, std::size_t& bytesRead) {
-  bytesRead = 0;
-  if (handle_ == kNoHandle) return kErrorInvalidHandle;
-  if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return injected;
-  const ssize_t n = retryOnInterrupt([&] { return ::read(descriptor(handle_), buffer, size); });
+Win32Error system::readFile(File::NativeHandle handle, void* buffer, std::size_t size,
+                            std::size_t& bytesRead) {
+  const ssize_t n = retryOnInterrupt([&] { return ::read(descriptor(handle), buffer, size); });
   if (n < 0) return errorFromErrno(errno);
   bytesRead = static_cast<std::size_t>(n);
   return kErrorSuccess;
 }
 
-Win32Error File::write(const void* buffer, std::size_t size, std::size_t& bytesWritten) {
-  bytesWritten = 0;
-  if (handle_ == kNoHandle) return kErrorInvalidHandle;
-  if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return injected;
+Win32Error system::writeFile(File::NativeHandle handle, const void* buffer, std::size_t size,
+                             std::size_t& bytesWritten) {
   const char* p = static_cast<const char*>(buffer);
   return writeEverything(size, bytesWritten, [&](std::size_t done) {
-    return ::write(descriptor(handle_), p + done, size - done);
+    return ::write(descriptor(handle), p + done, size - done);
   });
 }
 
-Win32Error File::readAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& bytesRead) {
-  bytesRead = 0;
-  if (handle_ == kNoHandle) return kErrorInvalidHandle;
-  if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return injected;
-  const ssize_t n = retryOnInterrupt(
-      [&] { return ::pread(descriptor(handle_), buffer, size, static_cast<off_t>(offset)); });
+Win32Error system::readFileAt(File::NativeHandle handle, std::uint64_t offset, void* buffer, std::size_t size,
+                              std::size_t& bytesRead) {
+  const ssize_t n =
+      retryOnInterrupt([&] { return ::pread(descriptor(handle), buffer, size, static_cast<off_t>(offset)); });
   if (n < 0) return errorFromErrno(errno);
   bytesRead = static_cast<std::size_t>(n);
   return kErrorSuccess;
 }
 
-Win32Error File::writeAt(std::uint64_t offset, const void* buffer, std::size_t size) {
-  if (handle_ == kNoHandle) return kErrorInvalidHandle;
-  if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return injected;
+Win32Error system::writeFileAt(File::NativeHandle handle, std::uint64_t offset, const void* buffer,
+                               std::size_t size) {
   const char* p = static_cast<const char*>(buffer);
   std::size_t written = 0;
   return writeEverything(size, written, [&](std::size_t done) {
-    return ::pwrite(descriptor(handle_), p + done, size - done, static_cast<off_t>(offset + done));
+    return ::pwrite(descriptor(handle), p + done, size - done, static_cast<off_t>(offset + done));
   });
 }
 
-bool File::isRegularFile() const {
+bool system::isRegularFile(File::NativeHandle handle) {
   struct stat st;
-  return handle_ != kNoHandle && ::fstat(descriptor(handle_), &st) == 0 && S_ISREG(st.st_mode);
+  return ::fstat(descriptor(handle), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-Win32Error File::seek(std::int64_t offset, SeekOrigin origin, std::uint64_t* newPosition) {
-  if (handle_ == kNoHandle) return kErrorInvalidHandle;
-  if (Win32Error injected = injectedFault(FaultOperation::fileSeek)) return injected;
+Win32Error system::seekFile(File::NativeHandle handle, std::int64_t offset, SeekOrigin origin,
+                            std::uint64_t& position) {
   int whence = origin == SeekOrigin::begin ? SEEK_SET : origin == SeekOrigin::current ? SEEK_CUR : SEEK_END;
-  off_t pos = ::lseek(descriptor(handle_), static_cast<off_t>(offset), whence);
+  off_t pos = ::lseek(descriptor(handle), static_cast<off_t>(offset), whence);
   if (pos < 0) return errno == EINVAL ? kErrorInvalidParameter : errorFromErrno(errno);
-  if (newPosition) *newPosition = static_cast<std::uint64_t>(pos);
+  position = static_cast<std::uint64_t>(pos);
   return kErrorSuccess;
 }
 
-Win32Error File::size(std::uint64_t& bytes) const {
-  if (handle_ == kNoHandle) return kErrorInvalidHandle;
-  if (Win32Error injected = injectedFault(FaultOperation::fileSize)) return injected;
+Win32Error system::fileSize(File::NativeHandle handle, std::uint64_t& bytes) {
   struct stat st;
-  if (::fstat(descriptor(handle_), &st) != 0) return errorFromErrno(errno);
+  if (::fstat(descriptor(handle), &st) != 0) return errorFromErrno(errno);
   bytes = static_cast<std::uint64_t>(st.st_size);
   return kErrorSuccess;
 }
 
-Win32Error File::identity(FileIdentity& id) const {
-  if (handle_ == kNoHandle) return kErrorInvalidHandle;
+Win32Error system::fileIdentity(File::NativeHandle handle, FileIdentity& id) {
   struct stat st;
-  if (::fstat(descriptor(handle_), &st) != 0) return errorFromErrno(errno);
+  if (::fstat(descriptor(handle), &st) != 0) return errorFromErrno(errno);
   id.volume = static_cast<std::uint64_t>(st.st_dev);
   id.index = static_cast<std::uint64_t>(st.st_ino);
   return kErrorSuccess;
 }
 
-Win32Error File::close() {
-  if (handle_ == kNoHandle) return kErrorSuccess;
-  const int fd = static_cast<int>(std::exchange(handle_, kNoHandle));
+Win32Error system::closeFile(File::NativeHandle handle) {
   // The lock goes with the descriptor. EINTR on close leaves the descriptor closed on Linux.
-  if (::close(fd) != 0 && errno != EINTR) return errorFromErrno(errno);
-  // An injected failure, like a real one, still leaves the file closed.
-  if (Win32Error injected = injectedFault(FaultOperation::fileClose)) return injected;
+  if (::close(descriptor(handle)) != 0 && errno != EINTR) return errorFromErrno(errno);
   return kErrorSuccess;
 }
 

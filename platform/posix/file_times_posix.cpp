@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "native_file.h"
+#include "system.h"
 #include "posix_support.h"
 #include "platform/fault_injection.h"
 #include "platform/file_times.h"

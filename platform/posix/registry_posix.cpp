@@ -22,7 +22,7 @@
 #include "posix_support.h"
 #include "platform/fault_injection.h"
 #include "platform/registry.h"
-#include "registry_common.h"
+#include "system.h"
 #include "registry_state.h"
 
 namespace platform {
@@ -132,9 +132,9 @@ std::string registryRoot() {
   return (root && *root) ? root : "/var/lib/vantora/registry";
 }
 
-Win32Error openRegistryKey(RegistryHive hive, const std::string& /*subKey*/,
-                           const std::vector<std::string>& levels, RegistryAccess access, bool* created,
-                           std::unique_ptr<RegistryKey::State>& state) {
+Win32Error system::openRegistryKey(RegistryHive hive, const std::string& /*subKey*/,
+                                   const std::vector<std::string>& levels, RegistryAccess access,
+                                   bool* created, std::unique_ptr<RegistryKey::State>& state) {
   std::string folder = registryRoot() + "/" + hiveFolder(hive);
   if (created) {
     if (Win32Error e = makeFolders(folder)) return e;
@@ -155,13 +155,13 @@ Win32Error openRegistryKey(RegistryHive hive, const std::string& /*subKey*/,
   return kErrorSuccess;
 }
 
-Win32Error readRegistryValue(const RegistryKey::State& key, const std::string& name, std::uint32_t& type,
-                             std::string& bytes) {
+Win32Error system::readRegistryValue(const RegistryKey::State& key, const std::string& name,
+                                     std::uint32_t& type, std::string& bytes) {
   return readValueFile(key.folder + "/=" + escapeName(name, false), type, bytes);
 }
 
-Win32Error writeRegistryValue(const RegistryKey::State& key, const std::string& name, std::uint32_t type,
-                              const std::string& bytes) {
+Win32Error system::writeRegistryValue(const RegistryKey::State& key, const std::string& name,
+                                      std::uint32_t type, const std::string& bytes) {
   std::string content(kMagic, sizeof kMagic);
   for (int i = 0; i < 4; ++i) content += static_cast<char>((type >> (8 * i)) & 0xFF);
   content += bytes;

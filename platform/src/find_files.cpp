@@ -2,7 +2,7 @@
 // handed out in a stable order. The reading is the system's (listFolderNames).
 #include <algorithm>
 
-#include "folder_listing.h"
+#include "system.h"
 #include "platform/fault_injection.h"
 #include "platform/find_files.h"
 #include "platform/text.h"
@@ -34,7 +34,7 @@ Win32Error FileSearch::findFirst(const std::string& pattern, std::string& name) 
   if (folder.empty()) folder = pattern.substr(0, 1);  // the root
 
   std::vector<std::string> all;
-  if (Win32Error e = listFolderNames(folder, all)) return e;
+  if (Win32Error e = system::listFolderNames(folder, all)) return e;
   std::vector<std::string> found;
   for (std::string& entry : all) {
     if (wildcardMatch(element, entry)) found.push_back(std::move(entry));

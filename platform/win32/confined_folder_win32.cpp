@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "windows_support.h"
-#include "native_file.h"
+#include "system.h"
 #include "platform/confined_folder.h"
 #include "platform/fault_injection.h"
 #include "platform/file_system.h"

@@ -2,7 +2,7 @@
 // system's time-zone rules for local times, with the offset in force at the converted moment.
 
 #include "windows_support.h"
-#include "native_file.h"
+#include "system.h"
 #include "platform/fault_injection.h"
 #include "platform/file_times.h"
 

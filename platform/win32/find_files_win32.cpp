@@ -1,12 +1,12 @@
 // Reading a folder's names on Windows: FindFirstFileW over "folder\*".
 
 #include "windows_support.h"
-#include "folder_listing.h"
+#include "system.h"
 #include "wide_text.h"
 
 namespace platform {
 
-Win32Error listFolderNames(const std::string& folder, std::vector<std::string>& names) {
+Win32Error system::listFolderNames(const std::string& folder, std::vector<std::string>& names) {
   WIN32_FIND_DATAW data;
   const ScopedFindHandle search(FindFirstFileW(widen(folder + "\\*").c_str(), &data));
   if (!search.valid()) {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "windows_support.h"
-#include "system_message_box.h"
+#include "system.h"
 #include "wide_text.h"
 
 namespace platform {
@@ -21,7 +21,7 @@ bool boxesGoToStandardError() {
 
 }  // namespace
 
-int showSystemMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+int system::showMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
   if (boxesGoToStandardError()) return writeMessageBoxToStandardError(text, caption, flags);
   const int answer = MessageBoxW(nullptr, widen(text).c_str(), widen(caption).c_str(), flags);
   // 0, or -1 from the dialog under it, when the box could not be shown.
@@ -31,7 +31,7 @@ int showSystemMessageBox(const std::string& text, const std::string& caption, un
 
 // Straight to the handle behind the C library's standard error, so its text mode does
 // not turn LF into CR LF and the block reads the same as on POSIX.
-void writeStandardErrorBytes(const std::string& bytes) {
+void system::writeStandardErrorBytes(const std::string& bytes) {
   std::fflush(stderr);
   HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr)));
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) handle = GetStdHandle(STD_ERROR_HANDLE);

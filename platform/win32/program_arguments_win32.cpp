@@ -4,12 +4,12 @@
 
 #include <shellapi.h>
 
-#include "program_arguments_source.h"
+#include "system.h"
 #include "wide_text.h"
 
 namespace platform {
 
-std::vector<std::string> systemArguments(int argc, char** argv) {
+std::vector<std::string> system::programArguments(int argc, char** argv) {
   std::vector<std::string> arguments;
   int count = 0;
   if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {

@@ -1,0 +1,102 @@
+// The one contract between the layer's portable half (src/) and each system's half
+// (posix/, win32/): the primitives a system implements, grouped by service.
+//
+// A service's public function lives once in src/<service>.cpp: it checks for an
+// injected fault, checks its arguments and state, makes one call to a primitive
+// here and returns what it gives. A primitive does the system's part and nothing
+// else: no fault checks, no argument checks the portable half has already made.
+// Adding a system means implementing this header, in <service>_<system>.cpp files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "platform/registry.h"
+#include "platform/win32_error.h"
+
+namespace platform {
+
+// The system's handle inside a File, for the layer's own services (file times, files
+// created relative to an open folder). Not part of the layer's interface.
+class NativeFile {
+ public:
+  static File::NativeHandle handle(const File& file) noexcept { return file.handle_; }
+  static File adopt(File::NativeHandle handle) noexcept { return File(handle); }
+};
+
+namespace system {
+
+// --- file.h: File. `handle` is never File::kNoHandle; the caller has checked it.
+
+// Opens or creates `path` (not empty) as `disposition` says, with the access and
+// sharing given; on success `handle` holds the open file.
+Win32Error openFile(const std::string& path, FileAccess access, FileShare share, FileDisposition disposition,
+                    FileLinks links, NewFileWriters writers, File::NativeHandle& handle);
+// Creates `path` (not empty) for reading and writing, shared with no one. `model`,
+// when given, is the handle of the file whose permissions the new one must not
+// exceed (File::kNoHandle when that file is closed).
+Win32Error createNewFile(const std::string& path, const File::NativeHandle* model,
+                         File::NativeHandle& handle);
+Win32Error readFile(File::NativeHandle handle, void* buffer, std::size_t size, std::size_t& bytesRead);
+// Writes all `size` bytes; `bytesWritten` counts those written, also on failure.
+Win32Error writeFile(File::NativeHandle handle, const void* buffer, std::size_t size,
+                     std::size_t& bytesWritten);
+// Reads and writes at `offset`, leaving the file position where it was.
+Win32Error readFileAt(File::NativeHandle handle, std::uint64_t offset, void* buffer, std::size_t size,
+                      std::size_t& bytesRead);
+Win32Error writeFileAt(File::NativeHandle handle, std::uint64_t offset, const void* buffer, std::size_t size);
+bool isRegularFile(File::NativeHandle handle);
+Win32Error seekFile(File::NativeHandle handle, std::int64_t offset, SeekOrigin origin,
+                    std::uint64_t& position);
+Win32Error fileSize(File::NativeHandle handle, std::uint64_t& bytes);
+Win32Error fileIdentity(File::NativeHandle handle, FileIdentity& identity);
+// Closes the handle; it is closed whatever the result.
+Win32Error closeFile(File::NativeHandle handle);
+
+// --- find_files.h: FileSearch.
+
+// Appends the names of `folder`'s entries, "." and ".." included, in the file system's
+// order. A missing folder (or a path through a file) gives kErrorPathNotFound.
+Win32Error listFolderNames(const std::string& folder, std::vector<std::string>& names);
+
+// --- message_box.h: messageBox without a presenter.
+
+// Shows the box as the system does and returns the answer.
+int showMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+// Writes `bytes` to standard error unchanged, after what the C library holds.
+void writeStandardErrorBytes(const std::string& bytes);
+
+// --- program_arguments.h: ProgramArguments.
+
+// The program's arguments in UTF-8, taken from where the system keeps them most
+// faithfully; `argc` and `argv` are main()'s.
+std::vector<std::string> programArguments(int argc, char** argv);
+
+// --- registry.h: RegistryKey. RegistryKey::State is each system's own type.
+
+// Opens the key `subKey` (split into `levels`, already checked), or with `created`
+// given, creates it and the missing levels above it first, telling whether the key
+// itself was new. On success `state` holds the open key.
+Win32Error openRegistryKey(RegistryHive hive, const std::string& subKey,
+                           const std::vector<std::string>& levels, RegistryAccess access, bool* created,
+                           std::unique_ptr<RegistryKey::State>& state);
+// A value's type and exact bytes, or a missing value (kErrorFileNotFound); writing
+// one whole. The caller has checked the key's access.
+Win32Error readRegistryValue(const RegistryKey::State& key, const std::string& name, std::uint32_t& type,
+                             std::string& bytes);
+Win32Error writeRegistryValue(const RegistryKey::State& key, const std::string& name, std::uint32_t type,
+                              const std::string& bytes);
+
+}  // namespace system
+
+// Portable pieces the systems' halves use.
+
+// Writes the box to standard error (caption line, text, empty line) and returns its
+// cautious answer: how a box is shown where no window can be.
+int writeMessageBoxToStandardError(const std::string& text, const std::string& caption, unsigned flags);
+
+}  // namespace platform
