@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/network.h"
 #include "platform/registry.h"
 #include "platform/win32_error.h"
 
@@ -69,6 +70,19 @@ Win32Error listFolderNames(const std::string& folder, std::vector<std::string>& 
 int showMessageBox(const std::string& text, const std::string& caption, unsigned flags);
 // Writes `bytes` to standard error unchanged, after what the C library holds.
 void writeStandardErrorBytes(const std::string& bytes);
+
+// --- network.h: sockets and names. Failures are Windows Sockets numbers.
+
+// Makes the sockets usable (Windows Sockets 2.2); kErrorSuccess or why not.
+Win32Error startSockets();
+// Undoes one startSockets that succeeded.
+void stopSockets() noexcept;
+// Appends the IPv4 and IPv6 addresses of `name` (not empty), IPv4 only when
+// `ipv4Only`; entries of other families are left out.
+Win32Error resolveHostName(const std::string& name, bool ipv4Only, std::vector<IpAddress>& addresses);
+Win32Error localHostName(std::string& name);
+Win32Error lastSocketError() noexcept;
+void clearSocketError() noexcept;
 
 // --- program_arguments.h: ProgramArguments.
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/fault_injection.h"
 #include "platform/network.h"
+#include "system.h"
 #include "wide_text.h"
 
 namespace platform {
@@ -31,33 +31,23 @@ Win32Error lookupError(int status) noexcept {
 
 }  // namespace
 
-NetworkSession::NetworkSession(NetworkShutdown shutdown) : status_(kErrorSuccess), shutdown_(shutdown) {
-  if (Win32Error injected = injectedFault(FaultOperation::networkStartup)) {
-    status_ = injected;
-    return;
-  }
+Win32Error system::startSockets() {
   WSADATA data;
   // WSAStartup returns its error rather than setting the thread's.
   const int started = WSAStartup(MAKEWORD(2, 2), &data);
   if (started == 0 && data.wVersion != MAKEWORD(2, 2)) {
     WSACleanup();
-    status_ = WSAVERNOTSUPPORTED;
-    return;
+    return WSAVERNOTSUPPORTED;
   }
-  status_ = static_cast<Win32Error>(started);
+  return static_cast<Win32Error>(started);
 }
 
-NetworkSession::~NetworkSession() {
-  if (status_ == kErrorSuccess && shutdown_ == NetworkShutdown::whenSessionEnds) WSACleanup();
-}
+void system::stopSockets() noexcept { WSACleanup(); }
 
-Win32Error lookUpHostName(const std::string& name, AddressFamilies families,
-                          std::vector<IpAddress>& addresses) {
-  addresses.clear();
-  if (Win32Error injected = injectedFault(FaultOperation::nameLookup)) return injected;
-  if (name.empty()) return kWsaHostNotFound;
+Win32Error system::resolveHostName(const std::string& name, bool ipv4Only,
+                                   std::vector<IpAddress>& addresses) {
   ADDRINFOW hints{};
-  hints.ai_family = families == AddressFamilies::kIpv4Only ? AF_INET : AF_UNSPEC;
+  hints.ai_family = ipv4Only ? AF_INET : AF_UNSPEC;
   hints.ai_socktype = SOCK_DGRAM;  // one entry an address, not one a socket type
   ADDRINFOW* raw = nullptr;
   const int status = GetAddrInfoW(widen(name).c_str(), nullptr, &hints, &raw);
@@ -76,19 +66,18 @@ Win32Error lookUpHostName(const std::string& name, AddressFamilies families,
     }
     addresses.push_back(address);
   }
-  if (addresses.empty()) return kWsaNoData;
   return kErrorSuccess;
 }
 
-Win32Error localHostName(std::string& name) {
+Win32Error system::localHostName(std::string& name) {
   wchar_t buffer[256] = {};
   if (GetHostNameW(buffer, 256) != 0) return static_cast<Win32Error>(WSAGetLastError());
   name = narrow(buffer);
   return kErrorSuccess;
 }
 
-Win32Error lastSocketError() noexcept { return static_cast<Win32Error>(WSAGetLastError()); }
+Win32Error system::lastSocketError() noexcept { return static_cast<Win32Error>(WSAGetLastError()); }
 
-void clearSocketError() noexcept { WSASetLastError(0); }
+void system::clearSocketError() noexcept { WSASetLastError(0); }
 
 }  // namespace platform
