@@ -30,6 +30,7 @@
 #include "platform/file_system.h"
 #include "platform/service_manager.h"
 #include "service_manager_state.h"
+#include "system.h"
 #include "stranded_temporaries.h"
 #include "systemd_unit.h"
 
@@ -325,14 +326,10 @@ std::string unitFolderOf(const ServiceManager& manager) {
   return manager.state() ? manager.state()->directory : std::string();
 }
 
-Win32Error Service::close() {
-  state_.reset();
-  return kErrorSuccess;
-}
+Win32Error system::closeService(Service::State&) { return kErrorSuccess; }  // nothing held
 
-Win32Error ServiceManager::open(std::uint32_t desiredAccess) {
-  close();
-  if (Win32Error injected = injectedFault(FaultOperation::serviceManagerOpen)) return injected;
+Win32Error system::openServiceManager(std::uint32_t desiredAccess,
+                                      std::unique_ptr<ServiceManager::State>& state) {
   // An absolute folder is taken as named, so the enabling links name units
   // the way the administrator does; a relative one is made absolute.
   std::string directory = unitDirectory();
@@ -352,27 +349,24 @@ Win32Error ServiceManager::open(std::uint32_t desiredAccess) {
     ::close(fd);
     return errorFromErrno(err);
   }
-  state_ = std::make_unique<State>();
-  state_->dirFd = fd;
-  state_->access = desiredAccess;
-  state_->directory = std::move(directory);
+  state = std::make_unique<ServiceManager::State>();
+  state->dirFd = fd;
+  state->access = desiredAccess;
+  state->directory = std::move(directory);
   return kErrorSuccess;
 }
 
-Win32Error ServiceManager::createService(const ServiceConfig& config, Service& service) {
-  service.close();
-  if (!isOpen()) return kErrorInvalidHandle;
-  const int dirFd = state_->dirFd;
-  const std::string& directory = state_->directory;
-  if (!(state_->access & kScManagerCreateService)) return kErrorAccessDenied;
-  if (Win32Error injected = injectedFault(FaultOperation::serviceCreate)) return injected;
+Win32Error system::createService(ServiceManager::State& manager, const ServiceConfig& config,
+                                 std::unique_ptr<Service::State>& service) {
+  const int dirFd = manager.dirFd;
+  const std::string& directory = manager.directory;
+  if (!(manager.access & kScManagerCreateService)) return kErrorAccessDenied;
   std::string text;
   if (Win32Error e = unitFileText(config, text)) return e;
 
   const std::string unitName = config.serviceName + kUnitSuffix;
   struct stat st;
-  if (::fstatat(dirFd, unitName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-    return kErrorServiceExists;
+  if (::fstatat(dirFd, unitName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return kErrorServiceExists;
 
   PendingUnit pending(dirFd, unitName);
   if (Win32Error e = pending.write(text)) return e;
@@ -380,8 +374,7 @@ Win32Error ServiceManager::createService(const ServiceConfig& config, Service& s
   bool linkMade = false;
   const std::string wantsLink = std::string(kAutoStartWantsDirectory) + "/" + unitName;
   if (config.startType == kServiceAutoStart) {
-    if (Win32Error e = enableUnit(dirFd, unitName, directory + "/" + unitName, linkMade))
-      return e;
+    if (Win32Error e = enableUnit(dirFd, unitName, directory + "/" + unitName, linkMade)) return e;
   }
   if (Win32Error e = pending.linkAs(unitName)) {
     // A unit of that name that appeared meanwhile is what the link names now.
@@ -389,14 +382,13 @@ Win32Error ServiceManager::createService(const ServiceConfig& config, Service& s
     return e;
   }
   if (directory == kDefaultUnitDirectory && systemdIsRunning()) reloadSystemd();
-  service.state_ = std::make_unique<Service::State>();
-  service.state_->name = config.serviceName;
+  service = std::make_unique<Service::State>();
+  service->name = config.serviceName;
   return kErrorSuccess;
 }
 
-Win32Error ServiceManager::close() {
-  if (state_ && state_->dirFd >= 0) ::close(state_->dirFd);
-  state_.reset();
+Win32Error system::closeServiceManager(ServiceManager::State& manager) {
+  if (manager.dirFd >= 0) ::close(manager.dirFd);
   return kErrorSuccess;
 }
 

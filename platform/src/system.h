@@ -17,6 +17,7 @@
 #include "platform/file.h"
 #include "platform/network.h"
 #include "platform/registry.h"
+#include "platform/service_manager.h"
 #include "platform/win32_error.h"
 
 namespace platform {
@@ -83,6 +84,19 @@ Win32Error resolveHostName(const std::string& name, bool ipv4Only, std::vector<I
 Win32Error localHostName(std::string& name);
 Win32Error lastSocketError() noexcept;
 void clearSocketError() noexcept;
+
+// --- service_manager.h: ServiceManager and Service. Their State types are each
+// system's own.
+
+// Opens the local machine's service manager; on success `state` holds it.
+Win32Error openServiceManager(std::uint32_t desiredAccess, std::unique_ptr<ServiceManager::State>& state);
+// Registers the service of `config` with the open manager; on success `service`
+// holds it. On failure nothing of the new service is left behind.
+Win32Error createService(ServiceManager::State& manager, const ServiceConfig& config,
+                         std::unique_ptr<Service::State>& service);
+// Release what an open manager or service holds; the caller then drops the state.
+Win32Error closeServiceManager(ServiceManager::State& manager);
+Win32Error closeService(Service::State& service);
 
 // --- program_arguments.h: ProgramArguments.
 

@@ -6,9 +6,9 @@
 // create, 123 or 87 for what the system cannot register.
 #include <string>
 
-#include "platform/fault_injection.h"
 #include "platform/service_manager.h"
 #include "service_manager_state.h"
+#include "system.h"
 #include "wide_text.h"
 
 namespace platform {
@@ -26,47 +26,38 @@ std::wstring commandLineFor(const std::string& binaryPath) {
 
 }  // namespace
 
-Win32Error Service::close() {
-  Win32Error result = kErrorSuccess;
-  if (state_ && !CloseServiceHandle(state_->handle)) result = systemError();
-  state_.reset();
-  return result;
+Win32Error system::closeService(Service::State& service) {
+  return CloseServiceHandle(service.handle) ? kErrorSuccess : systemError();
 }
 
-Win32Error ServiceManager::open(std::uint32_t desiredAccess) {
-  close();
-  if (Win32Error injected = injectedFault(FaultOperation::serviceManagerOpen)) return injected;
+Win32Error system::openServiceManager(std::uint32_t desiredAccess,
+                                      std::unique_ptr<ServiceManager::State>& state) {
   SC_HANDLE handle = OpenSCManagerW(nullptr, nullptr, desiredAccess);
   if (handle == nullptr) return systemError();
-  state_ = std::make_unique<State>();
-  state_->handle = handle;
+  state = std::make_unique<ServiceManager::State>();
+  state->handle = handle;
   return kErrorSuccess;
 }
 
-Win32Error ServiceManager::createService(const ServiceConfig& config, Service& service) {
-  service.close();
-  if (!isOpen()) return kErrorInvalidHandle;
-  if (Win32Error injected = injectedFault(FaultOperation::serviceCreate)) return injected;
+Win32Error system::createService(ServiceManager::State& manager, const ServiceConfig& config,
+                                 std::unique_ptr<Service::State>& service) {
   if (config.serviceName.empty() || config.binaryPath.empty()) return kErrorInvalidName;
   const std::wstring name = widen(config.serviceName);
   // Named in full, so every reader of the record sees the same display name.
   const std::wstring displayName = config.displayName.empty() ? name : widen(config.displayName);
   const std::wstring commandLine = commandLineFor(config.binaryPath);
-  SC_HANDLE handle = CreateServiceW(state_->handle, name.c_str(), displayName.c_str(), config.desiredAccess,
+  SC_HANDLE handle = CreateServiceW(manager.handle, name.c_str(), displayName.c_str(), config.desiredAccess,
                                     config.serviceType, config.startType, config.errorControl,
                                     commandLine.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
   if (handle == nullptr) return systemError();
-  service.state_ = std::make_unique<Service::State>();
-  service.state_->handle = handle;
-  service.state_->name = config.serviceName;
+  service = std::make_unique<Service::State>();
+  service->handle = handle;
+  service->name = config.serviceName;
   return kErrorSuccess;
 }
 
-Win32Error ServiceManager::close() {
-  Win32Error result = kErrorSuccess;
-  if (state_ && !CloseServiceHandle(state_->handle)) result = systemError();
-  state_.reset();
-  return result;
+Win32Error system::closeServiceManager(ServiceManager::State& manager) {
+  return CloseServiceHandle(manager.handle) ? kErrorSuccess : systemError();
 }
 
 }  // namespace platform
