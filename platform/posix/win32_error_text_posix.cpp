@@ -1,48 +1,8 @@
-// The message table of Win32 error numbers, for a system that has none of its own:
-// the texts are the ones Windows gives, so messages read the same everywhere.
-#include "platform/win32_error.h"
-
-#include <algorithm>
-#include <cstddef>
-#include <iterator>
+// POSIX has no message table of Win32 numbers: every text comes from the suite's list.
+#include "system.h"
 
 namespace platform {
-namespace {
 
-struct MessageEntry {
-  Win32Error code;
-  const char* text;  // without the trailing CR LF
-};
-
-// From the one list of numbers, in its order (by code, for binary search).
-constexpr MessageEntry kMessages[] = {
-#define PLATFORM_WIN32_ERROR_MESSAGE(name, value, text) {value, text},
-    PLATFORM_WIN32_ERRORS(PLATFORM_WIN32_ERROR_MESSAGE)
-#undef PLATFORM_WIN32_ERROR_MESSAGE
-};
-
-constexpr bool sortedByCode() {
-  for (std::size_t i = 1; i < std::size(kMessages); ++i) {
-    if (kMessages[i - 1].code >= kMessages[i].code) return false;
-  }
-  return true;
-}
-static_assert(sortedByCode(), "PLATFORM_WIN32_ERRORS must be sorted by value, each value once");
-
-const MessageEntry* findMessage(Win32Error code) {
-  auto it = std::lower_bound(std::begin(kMessages), std::end(kMessages), code,
-                             [](const MessageEntry& e, Win32Error c) { return e.code < c; });
-  return (it != std::end(kMessages) && it->code == code) ? it : nullptr;
-}
-
-}  // namespace
-
-bool systemMessage(Win32Error code, std::string& text) {
-  const MessageEntry* e = findMessage(code);
-  if (!e) return false;
-  text = e->text;
-  text += "\r\n";
-  return true;
-}
+bool system::systemMessageText(Win32Error, std::string&) { return false; }
 
 }  // namespace platform

@@ -98,6 +98,12 @@ Win32Error createService(ServiceManager::State& manager, const ServiceConfig& co
 Win32Error closeServiceManager(ServiceManager::State& manager);
 Win32Error closeService(Service::State& service);
 
+// --- win32_error.h: systemMessage.
+
+// The system's own text for `code`, ending in CR LF as the system gives it; false,
+// leaving `text` untouched, when it has none (then the suite's list answers).
+bool systemMessageText(Win32Error code, std::string& text);
+
 // --- program_arguments.h: ProgramArguments.
 
 // The program's arguments in UTF-8, taken from where the system keeps them most

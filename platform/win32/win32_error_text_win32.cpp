@@ -1,13 +1,13 @@
 // The system's message texts on Windows, from its own message table.
-
 #include "windows_support.h"
 #include "platform/win32_error.h"
+#include "system.h"
 #include "wide_text.h"
 
 namespace platform {
 
 // The text as the system gives it, its CR LF and any "%1" inserts included.
-bool systemMessage(Win32Error code, std::string& text) {
+bool system::systemMessageText(Win32Error code, std::string& text) {
   wchar_t* buffer = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
