@@ -42,9 +42,9 @@ VNTSmrPtr<VNTValSlist<VNTString>> VNTUnzipper::searchFile(VNTString pattern, VNT
   // as the system answers for a name it cannot take.
   const platform::Win32Error started = parcelkit::fromCaller(pattern, path)
                                            ? search.findFirst(path, name)
-                                           : platform::reportError(platform::kErrorInvalidName);
+                                           : platform::kErrorInvalidName;
   if (started != platform::kErrorSuccess) {
-    errorText = VNTString("GetFirstFile failed, error was ") + VNTString::itoa(platform::lastError(), 16);
+    errorText = VNTString("GetFirstFile failed, error was ") + VNTString::itoa(started, 16);
     errorCode = 0x5502;
     return names;
   }

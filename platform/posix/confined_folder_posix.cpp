@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "native_file.h"
-#include "errno_error.h"
+#include "system.h"
+#include "posix_support.h"
 #include "platform/fault_injection.h"
 #include "platform/confined_folder.h"
 #include "stranded_temporaries.h"
@@ -23,10 +23,8 @@ namespace platform {
 namespace {
 
 int openDirectoryAt(int parent, const char* name) {
-  int fd;
-  do {
-    fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = retryOnInterrupt(
+      [&] { return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
   return fd;
 }
 
@@ -83,21 +81,18 @@ void ConfinedFolder::close() {
 Win32Error ConfinedFolder::open(const std::string& root, FileLinks links) {
   close();
   const int noFollow = links == FileLinks::noFollow ? O_NOFOLLOW : 0;
-  int fd;
-  do {
-    fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0 && noFollow && (errno == ELOOP || errno == ENOTDIR)) return reportError(kErrorCantResolveFilename);
-  if (fd < 0) return reportError(errorFromErrnoForPath(errno, root));
+  const int fd =
+      retryOnInterrupt([&] { return ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow); });
+  if (fd < 0 && noFollow && (errno == ELOOP || errno == ENOTDIR)) return kErrorCantResolveFilename;
+  if (fd < 0) return errorFromErrnoForPath(errno, root);
   root_ = fd;
-  setLastError(kErrorSuccess);
   return kErrorSuccess;
 }
 
 Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
-  if (root_ == File::kNoHandle) return reportError(kErrorInvalidHandle);
+  if (root_ == File::kNoHandle) return kErrorInvalidHandle;
   if (relative == currentPath_) return kErrorSuccess;
-  if (Win32Error injected = injectedFault(FaultOperation::createDirectory)) return reportError(injected);
+  if (Win32Error injected = injectedFault(FaultOperation::createDirectory)) return injected;
   for (File::NativeHandle fd : entered_) ::close(static_cast<int>(fd));
   entered_.clear();
   currentPath_.clear();
@@ -112,7 +107,7 @@ Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
       int next = -1;
       Win32Error entered = enterAt(at, relative.substr(start, end - start), next);
       if (at != root) ::close(at);
-      if (entered != kErrorSuccess) return reportError(entered);
+      if (entered != kErrorSuccess) return entered;
       at = next;
     }
     start = end + 1;
@@ -125,9 +120,9 @@ Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
 Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& file, std::string& temporary,
                                            bool executable) {
   file.close();
-  if (root_ == File::kNoHandle) return reportError(kErrorInvalidHandle);
+  if (root_ == File::kNoHandle) return kErrorInvalidHandle;
   const int folder = innermost(root_, entered_);
-  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
+  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return injected;
   if (!swept_) {
     for (const std::string& name : folderEntryNames(folder)) {
       if (isStrandedTemporary(name.c_str())) ::unlinkat(folder, name.c_str(), 0);
@@ -142,46 +137,43 @@ Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& fi
     std::snprintf(suffix, sizeof suffix, ".%ld.%u.part", pid, counter++);
     // Kept short enough for the folder's name limit whatever the base name.
     temporary = "." + baseName.substr(0, 200) + suffix;
-    int fd;
-    do {
-      fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = retryOnInterrupt([&] {
+      return ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    });
     if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return reportError(errorFromErrno(errno));
+    if (fd < 0) return errorFromErrno(errno);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       ::close(fd);
       ::unlinkat(folder, temporary.c_str(), 0);
-      return reportError(kErrorSharingViolation);
+      return kErrorSharingViolation;
     }
     file = NativeFile::adopt(fd);
     return kErrorSuccess;
   }
-  return reportError(kErrorFileExists);
+  return kErrorFileExists;
 }
 
 Win32Error ConfinedFolder::replaceFile(const std::string& temporary, const std::string& baseName) {
-  if (root_ == File::kNoHandle) return reportError(kErrorInvalidHandle);
+  if (root_ == File::kNoHandle) return kErrorInvalidHandle;
   const int folder = innermost(root_, entered_);
-  if (Win32Error injected = injectedFault(FaultOperation::renameFile)) return reportError(injected);
+  if (Win32Error injected = injectedFault(FaultOperation::renameFile)) return injected;
   // A folder is never replaced. A file is, whatever locks others hold on it:
   // a lock that any reader may take must not stop an update (those who have
   // the older file open keep it).
   struct stat st;
   if (::fstatat(folder, baseName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
-    return reportError(kErrorAccessDenied);
+    return kErrorAccessDenied;
   if (::renameat(folder, temporary.c_str(), folder, baseName.c_str()) != 0) {
-    return reportError(errno == EISDIR || errno == ENOTEMPTY ? kErrorAccessDenied : errorFromErrno(errno));
+    return errno == EISDIR || errno == ENOTEMPTY ? kErrorAccessDenied : errorFromErrno(errno);
   }
-  setLastError(kErrorSuccess);
   return kErrorSuccess;
 }
 
 Win32Error ConfinedFolder::removeFile(const std::string& name) {
-  if (root_ == File::kNoHandle) return reportError(kErrorInvalidHandle);
+  if (root_ == File::kNoHandle) return kErrorInvalidHandle;
   const int folder = innermost(root_, entered_);
-  if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return reportError(injected);
-  if (::unlinkat(folder, name.c_str(), 0) != 0) return reportError(errorFromErrno(errno));
-  setLastError(kErrorSuccess);
+  if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return injected;
+  if (::unlinkat(folder, name.c_str(), 0) != 0) return errorFromErrno(errno);
   return kErrorSuccess;
 }
 

@@ -1,4 +1,4 @@
-// File on POSIX: open(2) flags for the dispositions, flock(2) for sharing.
+// File's primitives on POSIX: open(2) flags for the dispositions, flock(2) for sharing.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <utility>
 
-#include "errno_error.h"
-#include "platform/fault_injection.h"
+#include "posix_support.h"
 #include "platform/file.h"
+#include "system.h"
 
 namespace platform {
 namespace {
@@ -30,21 +30,14 @@ int accessFlags(FileAccess access) {
 Win32Error lockForShare(int fd, FileShare share) {
   if (share == FileShare::readWriteUnlocked) return kErrorSuccess;
   int op = (share == FileShare::none ? LOCK_EX : LOCK_SH) | LOCK_NB;
-  while (::flock(fd, op) != 0) {
-    if (errno == EINTR) continue;
-    if (errno == EWOULDBLOCK) return kErrorSharingViolation;
-    return errorFromErrno(errno);
-  }
-  return kErrorSuccess;
+  if (retryOnInterrupt([&] { return ::flock(fd, op); }) == 0) return kErrorSuccess;
+  return errno == EWOULDBLOCK ? kErrorSharingViolation : errorFromErrno(errno);
 }
 
 // Opens without waiting: a FIFO or a device opens at once (or fails) instead
 // of blocking until a peer appears. Reads and writes block as usual afterwards.
 int openRetrying(const char* path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, mode);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = retryOnInterrupt([&] { return ::open(path, flags | O_CLOEXEC | O_NONBLOCK, mode); });
   if (fd >= 0 && !(flags & O_NONBLOCK)) {
     const int status = ::fcntl(fd, F_GETFL);
     if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
@@ -78,11 +71,9 @@ Win32Error removeForReplace(const std::string& path) {
 
 }  // namespace
 
-Win32Error File::open(const std::string& path, FileAccess access, FileShare share,
-                      FileDisposition disposition, FileLinks links, NewFileWriters writers) {
-  close();
-  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
-  if (path.empty()) return reportError(kErrorPathNotFound);
+Win32Error system::openFile(const std::string& path, FileAccess access, FileShare share,
+                            FileDisposition disposition, FileLinks links, NewFileWriters writers,
+                            File::NativeHandle& handle) {
   // openRetrying opens without waiting and then restores blocking reads and writes.
   const int base = accessFlags(access) | (links == FileLinks::noFollow ? O_NOFOLLOW : 0);
   const mode_t mode = writers == NewFileWriters::ownerOnly ? 0644 : 0666;  // narrowed by the umask
@@ -91,12 +82,12 @@ Win32Error File::open(const std::string& path, FileAccess access, FileShare shar
     case FileDisposition::createNew:
       fd = openRetrying(path.c_str(), base | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
       if (fd < 0 && errno == EEXIST)
-        return reportError(isDirectory(path) ? kErrorAccessDenied : kErrorFileExists);
+        return isDirectory(path) ? kErrorAccessDenied : kErrorFileExists;
       break;
     case FileDisposition::createAlways:
       fd = openRetrying(path.c_str(), base | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
       if (fd < 0 && errno == EEXIST) {
-        if (Win32Error removed = removeForReplace(path)) return reportError(removed);
+        if (Win32Error removed = removeForReplace(path)) return removed;
         fd = openRetrying(path.c_str(), base | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
       }
       break;
@@ -110,45 +101,42 @@ Win32Error File::open(const std::string& path, FileAccess access, FileShare shar
   }
   if (fd < 0) {
     int err = errno;
-    return reportError(err == EISDIR ? kErrorAccessDenied : errorFromErrnoForPath(err, path));
+    return err == EISDIR ? kErrorAccessDenied : errorFromErrnoForPath(err, path);
   }
   if (access == FileAccess::read && isDirectory(path)) {
     // Reading a folder as a file is refused, as the system does.
     ::close(fd);
-    return reportError(kErrorAccessDenied);
+    return kErrorAccessDenied;
   }
   if (Win32Error locked = lockForShare(fd, share)) {
     ::close(fd);
-    return reportError(locked);
+    return locked;
   }
   const bool truncates =
       disposition == FileDisposition::truncateExisting || disposition == FileDisposition::createOrTruncate;
   if (truncates && ::ftruncate(fd, 0) != 0) {
     int err = errno;
     ::close(fd);
-    return reportError(errorFromErrno(err));
+    return errorFromErrno(err);
   }
-  handle_ = fd;
-  return reportError(kErrorSuccess);
+  handle = fd;
+  return kErrorSuccess;
 }
 
-Win32Error File::createNew(const std::string& path, const File* model) {
-  close();
-  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
-  if (path.empty()) return reportError(kErrorPathNotFound);
+Win32Error system::createNewFile(const std::string& path, const File::NativeHandle* model,
+                                 File::NativeHandle& handle) {
   // Never group- or other-writable, whatever the umask; no wider than the model.
   mode_t mode = 0644;
   struct stat model_st;
   if (model) {
-    if (!model->isOpen() || ::fstat(descriptor(model->handle_), &model_st) != 0)
-      return reportError(kErrorInvalidHandle);
+    if (*model == File::kNoHandle || ::fstat(descriptor(*model), &model_st) != 0) return kErrorInvalidHandle;
     mode &= model_st.st_mode;
   }
   const int fd = openRetrying(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
   if (fd < 0) {
     const int err = errno;
-    if (err == EEXIST) return reportError(isDirectory(path) ? kErrorAccessDenied : kErrorFileExists);
-    return reportError(errorFromErrnoForPath(err, path));
+    if (err == EEXIST) return isDirectory(path) ? kErrorAccessDenied : kErrorFileExists;
+    return errorFromErrnoForPath(err, path);
   }
   struct stat made;
   if (model && ::fstat(fd, &made) == 0 && made.st_gid != model_st.st_gid &&
@@ -158,118 +146,84 @@ Win32Error File::createNew(const std::string& path, const File* model) {
     const int err = errno;
     ::close(fd);
     ::unlink(path.c_str());
-    return reportError(errorFromErrno(err));
+    return errorFromErrno(err);
   }
   if (Win32Error locked = lockForShare(fd, FileShare::none)) {
     ::close(fd);
     ::unlink(path.c_str());
-    return reportError(locked);
+    return locked;
   }
-  handle_ = fd;
-  return reportError(kErrorSuccess);
+  handle = fd;
+  return kErrorSuccess;
 }
 
-Win32Error File::read(void* buffer, std::size_t size, std::size_t& bytesRead) {
-  bytesRead = 0;
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return reportError(injected);
-  ssize_t n;
-  do {
-    n = ::read(descriptor(handle_), buffer, size);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) return reportError(errorFromErrno(errno));
+Win32Error system::readFile(File::NativeHandle handle, void* buffer, std::size_t size,
+                            std::size_t& bytesRead) {
+  const ssize_t n = retryOnInterrupt([&] { return ::read(descriptor(handle), buffer, size); });
+  if (n < 0) return errorFromErrno(errno);
   bytesRead = static_cast<std::size_t>(n);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
-Win32Error File::write(const void* buffer, std::size_t size, std::size_t& bytesWritten) {
-  bytesWritten = 0;
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return reportError(injected);
+Win32Error system::writeFile(File::NativeHandle handle, const void* buffer, std::size_t size,
+                             std::size_t& bytesWritten) {
   const char* p = static_cast<const char*>(buffer);
-  while (bytesWritten < size) {
-    ssize_t n = ::write(descriptor(handle_), p + bytesWritten, size - bytesWritten);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return reportError(errorFromErrno(errno));
-    }
-    if (n == 0) return reportError(kErrorDiskFull);
-    bytesWritten += static_cast<std::size_t>(n);
-  }
-  return reportError(kErrorSuccess);
+  return writeEverything(size, bytesWritten, [&](std::size_t done) {
+    return ::write(descriptor(handle), p + done, size - done);
+  });
 }
 
-Win32Error File::readAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& bytesRead) {
-  bytesRead = 0;
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return reportError(injected);
-  ssize_t n;
-  do {
-    n = ::pread(descriptor(handle_), buffer, size, static_cast<off_t>(offset));
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) return reportError(errorFromErrno(errno));
+Win32Error system::readFileAt(File::NativeHandle handle, std::uint64_t offset, void* buffer, std::size_t size,
+                              std::size_t& bytesRead) {
+  const ssize_t n =
+      retryOnInterrupt([&] { return ::pread(descriptor(handle), buffer, size, static_cast<off_t>(offset)); });
+  if (n < 0) return errorFromErrno(errno);
   bytesRead = static_cast<std::size_t>(n);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
-Win32Error File::writeAt(std::uint64_t offset, const void* buffer, std::size_t size) {
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return reportError(injected);
+Win32Error system::writeFileAt(File::NativeHandle handle, std::uint64_t offset, const void* buffer,
+                               std::size_t size) {
   const char* p = static_cast<const char*>(buffer);
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::pwrite(descriptor(handle_), p + done, size - done, static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return reportError(errorFromErrno(errno));
-    }
-    if (n == 0) return reportError(kErrorDiskFull);
-    done += static_cast<std::size_t>(n);
-  }
-  return reportError(kErrorSuccess);
+  std::size_t written = 0;
+  return writeEverything(size, written, [&](std::size_t done) {
+    return ::pwrite(descriptor(handle), p + done, size - done, static_cast<off_t>(offset + done));
+  });
 }
 
-bool File::isRegularFile() const {
+bool system::isRegularFile(File::NativeHandle handle) {
   struct stat st;
-  return handle_ != kNoHandle && ::fstat(descriptor(handle_), &st) == 0 && S_ISREG(st.st_mode);
+  return ::fstat(descriptor(handle), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-Win32Error File::seek(std::int64_t offset, SeekOrigin origin, std::uint64_t* newPosition) {
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileSeek)) return reportError(injected);
+Win32Error system::seekFile(File::NativeHandle handle, std::int64_t offset, SeekOrigin origin,
+                            std::uint64_t& position) {
   int whence = origin == SeekOrigin::begin ? SEEK_SET : origin == SeekOrigin::current ? SEEK_CUR : SEEK_END;
-  off_t pos = ::lseek(descriptor(handle_), static_cast<off_t>(offset), whence);
-  if (pos < 0) return reportError(errno == EINVAL ? kErrorInvalidParameter : errorFromErrno(errno));
-  if (newPosition) *newPosition = static_cast<std::uint64_t>(pos);
-  return reportError(kErrorSuccess);
+  off_t pos = ::lseek(descriptor(handle), static_cast<off_t>(offset), whence);
+  if (pos < 0) return errno == EINVAL ? kErrorInvalidParameter : errorFromErrno(errno);
+  position = static_cast<std::uint64_t>(pos);
+  return kErrorSuccess;
 }
 
-Win32Error File::size(std::uint64_t& bytes) const {
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileSize)) return reportError(injected);
+Win32Error system::fileSize(File::NativeHandle handle, std::uint64_t& bytes) {
   struct stat st;
-  if (::fstat(descriptor(handle_), &st) != 0) return reportError(errorFromErrno(errno));
+  if (::fstat(descriptor(handle), &st) != 0) return errorFromErrno(errno);
   bytes = static_cast<std::uint64_t>(st.st_size);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
-Win32Error File::identity(FileIdentity& id) const {
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
+Win32Error system::fileIdentity(File::NativeHandle handle, FileIdentity& id) {
   struct stat st;
-  if (::fstat(descriptor(handle_), &st) != 0) return reportError(errorFromErrno(errno));
+  if (::fstat(descriptor(handle), &st) != 0) return errorFromErrno(errno);
   id.volume = static_cast<std::uint64_t>(st.st_dev);
   id.index = static_cast<std::uint64_t>(st.st_ino);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
-Win32Error File::close() {
-  if (handle_ == kNoHandle) return reportError(kErrorSuccess);
-  const int fd = static_cast<int>(std::exchange(handle_, kNoHandle));
+Win32Error system::closeFile(File::NativeHandle handle) {
   // The lock goes with the descriptor. EINTR on close leaves the descriptor closed on Linux.
-  if (::close(fd) != 0 && errno != EINTR) return reportError(errorFromErrno(errno));
-  // An injected failure, like a real one, still leaves the file closed.
-  if (Win32Error injected = injectedFault(FaultOperation::fileClose)) return reportError(injected);
-  return reportError(kErrorSuccess);
+  if (::close(descriptor(handle)) != 0 && errno != EINTR) return errorFromErrno(errno);
+  return kErrorSuccess;
 }
 
 }  // namespace platform

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "errno_error.h"
+#include "posix_support.h"
 #include "platform/fault_injection.h"
 #include "platform/file_system.h"
 
@@ -32,50 +32,50 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to) {
 }  // namespace
 
 Win32Error fileAttributes(const std::string& path, std::uint32_t& attributes) {
-  if (path.empty()) return reportError(kErrorPathNotFound);
+  if (path.empty()) return kErrorPathNotFound;
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return reportError(errorFromErrnoForPath(errno, path));
+  if (::stat(path.c_str(), &st) != 0) return errorFromErrnoForPath(errno, path);
   std::uint32_t a = 0;
   if (S_ISDIR(st.st_mode)) a |= kFileAttributeDirectory;
   if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) a |= kFileAttributeReadOnly;
   attributes = a ? a : kFileAttributeNormal;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 bool pathExists(const std::string& path) { return !path.empty() && ::access(path.c_str(), F_OK) == 0; }
 
 Win32Error createDirectory(const std::string& path) {
-  if (Win32Error injected = injectedFault(FaultOperation::createDirectory)) return reportError(injected);
-  if (path.empty()) return reportError(kErrorPathNotFound);
-  if (::mkdir(path.c_str(), 0755) != 0) return reportError(errorFromErrnoForPath(errno, path));
-  return reportError(kErrorSuccess);
+  if (Win32Error injected = injectedFault(FaultOperation::createDirectory)) return injected;
+  if (path.empty()) return kErrorPathNotFound;
+  if (::mkdir(path.c_str(), 0755) != 0) return errorFromErrnoForPath(errno, path);
+  return kErrorSuccess;
 }
 
 Win32Error moveFileReplacing(const std::string& from, const std::string& to) {
-  if (Win32Error injected = injectedFault(FaultOperation::renameFile)) return reportError(injected);
+  if (Win32Error injected = injectedFault(FaultOperation::renameFile)) return injected;
   if (::rename(from.c_str(), to.c_str()) != 0) {
     const int err = errno;
-    return reportError(err == EISDIR || err == ENOTEMPTY ? kErrorAccessDenied
-                                                         : errorFromErrnoForPath(err, to));
+    return err == EISDIR || err == ENOTEMPTY ? kErrorAccessDenied
+                                                         : errorFromErrnoForPath(err, to);
   }
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error deleteFile(const std::string& path) {
-  if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return reportError(injected);
-  if (path.empty()) return reportError(kErrorPathNotFound);
+  if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return injected;
+  if (path.empty()) return kErrorPathNotFound;
   struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return reportError(kErrorAccessDenied);
-  if (::unlink(path.c_str()) != 0) return reportError(errorFromErrnoForPath(errno, path));
-  return reportError(kErrorSuccess);
+  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kErrorAccessDenied;
+  if (::unlink(path.c_str()) != 0) return errorFromErrnoForPath(errno, path);
+  return kErrorSuccess;
 }
 
 namespace {
 
 Win32Error deleteIfSame(const std::string& path, const FileIdentity& identity, std::uint64_t size) {
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return reportError(errorFromErrnoForPath(errno, path));
-  if (!isSameFile(st, identity, size)) return reportError(kErrorFileExists);
+  if (::lstat(path.c_str(), &st) != 0) return errorFromErrnoForPath(errno, path);
+  if (!isSameFile(st, identity, size)) return kErrorFileExists;
   // The name could change hands between a look and an unlink: what holds it is
   // moved aside in one step first, and only the file expected is removed.
   static std::atomic<unsigned> counter{0};
@@ -84,16 +84,16 @@ Win32Error deleteIfSame(const std::string& path, const FileIdentity& identity, s
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   const std::string aside = folder + "." + base.substr(0, 200) + "." + std::to_string(::getpid()) + "." +
                             std::to_string(counter++) + ".del";
-  if (::rename(path.c_str(), aside.c_str()) != 0) return reportError(errorFromErrnoForPath(errno, path));
+  if (::rename(path.c_str(), aside.c_str()) != 0) return errorFromErrnoForPath(errno, path);
   if (::lstat(aside.c_str(), &st) == 0 && isSameFile(st, identity, size)) {
-    if (::unlink(aside.c_str()) == 0) return reportError(kErrorSuccess);
+    if (::unlink(aside.c_str()) == 0) return kErrorSuccess;
     const int err = errno;
     renameWithoutReplacing(aside, path);
-    return reportError(errorFromErrno(err));
+    return errorFromErrno(err);
   }
   // Another file took the name meanwhile: it goes back, never over a newer one.
   renameWithoutReplacing(aside, path);
-  return reportError(kErrorFileExists);
+  return kErrorFileExists;
 }
 
 }  // namespace
@@ -112,18 +112,18 @@ Win32Error deleteFileIfSame(const std::string& path, File& opened, std::uint64_t
     }
   }
   opened.close();
-  return reportError(result);
+  return result;
 }
 
 Win32Error fullPathName(const std::string& path, std::string& fullPath) {
-  if (path.empty()) return reportError(kErrorInvalidName);
+  if (path.empty()) return kErrorInvalidName;
   std::string joined;
   if (path[0] == '/') {
     joined = path;
   } else {
     std::vector<char> cwd(4096);
     while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
-      if (errno != ERANGE) return reportError(errorFromErrno(errno));
+      if (errno != ERANGE) return errorFromErrno(errno);
       cwd.resize(cwd.size() * 2);
     }
     joined = cwd.data();
@@ -150,7 +150,7 @@ Win32Error fullPathName(const std::string& path, std::string& fullPath) {
   // A trailing separator names the same folder and is kept, as the system keeps it.
   if (joined.size() > 1 && joined.back() == '/' && result != "/") result += '/';
   fullPath = std::move(result);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 }  // namespace platform

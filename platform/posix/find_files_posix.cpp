@@ -3,12 +3,12 @@
 
 #include <cerrno>
 
-#include "errno_error.h"
-#include "folder_listing.h"
+#include "posix_support.h"
+#include "system.h"
 
 namespace platform {
 
-Win32Error listFolderNames(const std::string& folder, std::vector<std::string>& names) {
+Win32Error system::listFolderNames(const std::string& folder, std::vector<std::string>& names) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) {
     const int err = errno;

@@ -6,15 +6,14 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "errno_error.h"
-#include "native_file.h"
-#include "platform/mapped_file.h"
+#include "posix_support.h"
+#include "system.h"
 
-namespace platform {
+namespace platform::system {
 
-Win32Error MappedFile::mapView(const File& file, std::uint64_t size, const unsigned char*& view,
-                               std::intptr_t& mapping) {
-  const int fd = static_cast<int>(NativeFile::handle(file));
+Win32Error mapFileView(File::NativeHandle handle, std::uint64_t size, const unsigned char*& view,
+                       std::intptr_t& mapping) {
+  const int fd = static_cast<int>(handle);
   // Another user who may write the file could cut it short under the view and kill
   // this process with SIGBUS: such a file is read, not mapped.
   struct stat st;
@@ -29,7 +28,7 @@ Win32Error MappedFile::mapView(const File& file, std::uint64_t size, const unsig
   return kErrorSuccess;
 }
 
-void MappedFile::releasePages(const unsigned char* view, std::uint64_t offset, std::uint64_t length) noexcept {
+void releaseViewPages(const unsigned char* view, std::uint64_t offset, std::uint64_t length) noexcept {
   // Only pages wholly inside the range: the ones at its ends may hold bytes of others.
   const std::uint64_t page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
   const std::uint64_t first = (offset + page - 1) / page * page;
@@ -39,8 +38,8 @@ void MappedFile::releasePages(const unsigned char* view, std::uint64_t offset, s
   }
 }
 
-void MappedFile::unmapView(const unsigned char* view, std::uint64_t size, std::intptr_t) noexcept {
+void unmapFileView(const unsigned char* view, std::uint64_t size, std::intptr_t) noexcept {
   munmap(const_cast<unsigned char*>(view), static_cast<std::size_t>(size));
 }
 
-}  // namespace platform
+}  // namespace platform::system

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <memory>
 
-#include "errno_error.h"
-#include "platform/fault_injection.h"
+#include "posix_support.h"
 #include "platform/network.h"
+#include "system.h"
 
 namespace platform {
 namespace {
@@ -65,25 +65,19 @@ struct AddressListDeleter {
 
 }  // namespace
 
-NetworkSession::NetworkSession(NetworkShutdown shutdown)
-    : status_(reportError(kErrorSuccess)), shutdown_(shutdown) {
-  if (Win32Error injected = injectedFault(FaultOperation::networkStartup)) status_ = reportError(injected);
-}
+Win32Error system::startSockets() { return kErrorSuccess; }  // nothing to start
 
-NetworkSession::~NetworkSession() = default;
+void system::stopSockets() noexcept {}
 
-Win32Error lookUpHostName(const std::string& name, AddressFamilies families,
-                          std::vector<IpAddress>& addresses) {
-  addresses.clear();
-  if (Win32Error injected = injectedFault(FaultOperation::nameLookup)) return reportError(injected);
-  if (name.empty()) return reportError(kWsaHostNotFound);
+Win32Error system::resolveHostName(const std::string& name, bool ipv4Only,
+                                   std::vector<IpAddress>& addresses) {
   addrinfo hints{};
-  hints.ai_family = families == AddressFamilies::kIpv4Only ? AF_INET : AF_UNSPEC;
+  hints.ai_family = ipv4Only ? AF_INET : AF_UNSPEC;
   hints.ai_socktype = SOCK_DGRAM;  // one entry an address, not one a socket type
   addrinfo* raw = nullptr;
   errno = 0;
   const int status = getaddrinfo(name.c_str(), nullptr, &hints, &raw);
-  if (status != 0) return reportError(lookupError(status, errno));
+  if (status != 0) return lookupError(status, errno);
   std::unique_ptr<addrinfo, AddressListDeleter> list(raw);
   for (const addrinfo* entry = list.get(); entry != nullptr; entry = entry->ai_next) {
     IpAddress address;
@@ -98,19 +92,18 @@ Win32Error lookUpHostName(const std::string& name, AddressFamilies families,
     }
     addresses.push_back(address);
   }
-  if (addresses.empty()) return reportError(kWsaNoData);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
-Win32Error localHostName(std::string& name) {
+Win32Error system::localHostName(std::string& name) {
   char buffer[256] = {};  // HOST_NAME_MAX is 64; room for any system's longer names
-  if (gethostname(buffer, sizeof buffer - 1) != 0) return reportError(socketErrorFromErrno(errno));
+  if (gethostname(buffer, sizeof buffer - 1) != 0) return socketErrorFromErrno(errno);
   name = buffer;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
-Win32Error lastSocketError() noexcept { return socketErrorFromErrno(errno); }
+Win32Error system::lastSocketError() noexcept { return socketErrorFromErrno(errno); }
 
-void clearSocketError() noexcept { errno = 0; }
+void system::clearSocketError() noexcept { errno = 0; }
 
 }  // namespace platform

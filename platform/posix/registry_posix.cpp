@@ -19,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "errno_error.h"
+#include "posix_support.h"
 #include "platform/fault_injection.h"
 #include "platform/registry.h"
-#include "registry_common.h"
+#include "system.h"
 #include "registry_state.h"
 
 namespace platform {
@@ -86,28 +86,17 @@ Win32Error makeFolders(const std::string& path) {
 }
 
 Win32Error writeAll(int fd, const char* p, std::size_t size) {
-  while (size > 0) {
-    if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return injected;
-    ssize_t n = ::write(fd, p, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errorFromErrno(errno);
-    }
-    if (n == 0) return kErrorDiskFull;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return kErrorSuccess;
+  std::size_t written = 0;
+  return writeEverything(
+      size, written, [&](std::size_t done) { return ::write(fd, p + done, size - done); },
+      [] { return injectedFault(FaultOperation::fileWrite); });
 }
 
 // Reads the whole value file. A missing file is a missing value. The file is
 // opened without waiting, and anything but an ordinary file (a FIFO, a device
 // such as /dev/zero) is an unreadable value, never waited on or read.
 Win32Error readValueFile(const std::string& path, std::uint32_t& type, std::string& data) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = retryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
   if (fd < 0) return errno == ENOENT ? kErrorFileNotFound : errorFromErrno(errno);
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -117,9 +106,8 @@ Win32Error readValueFile(const std::string& path, std::uint32_t& type, std::stri
   std::string bytes;
   char buf[4096];
   while (true) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    const ssize_t n = retryOnInterrupt([&] { return ::read(fd, buf, sizeof buf); });
     if (n < 0) {
-      if (errno == EINTR) continue;
       int err = errno;
       ::close(fd);
       return errorFromErrno(err);
@@ -144,9 +132,9 @@ std::string registryRoot() {
   return (root && *root) ? root : "/var/lib/vantora/registry";
 }
 
-Win32Error openRegistryKey(RegistryHive hive, const std::string& /*subKey*/,
-                           const std::vector<std::string>& levels, RegistryAccess access, bool* created,
-                           std::unique_ptr<RegistryKey::State>& state) {
+Win32Error system::openRegistryKey(RegistryHive hive, const std::string& /*subKey*/,
+                                   const std::vector<std::string>& levels, RegistryAccess access,
+                                   bool* created, std::unique_ptr<RegistryKey::State>& state) {
   std::string folder = registryRoot() + "/" + hiveFolder(hive);
   if (created) {
     if (Win32Error e = makeFolders(folder)) return e;
@@ -167,13 +155,13 @@ Win32Error openRegistryKey(RegistryHive hive, const std::string& /*subKey*/,
   return kErrorSuccess;
 }
 
-Win32Error readRegistryValue(const RegistryKey::State& key, const std::string& name, std::uint32_t& type,
-                             std::string& bytes) {
+Win32Error system::readRegistryValue(const RegistryKey::State& key, const std::string& name,
+                                     std::uint32_t& type, std::string& bytes) {
   return readValueFile(key.folder + "/=" + escapeName(name, false), type, bytes);
 }
 
-Win32Error writeRegistryValue(const RegistryKey::State& key, const std::string& name, std::uint32_t type,
-                              const std::string& bytes) {
+Win32Error system::writeRegistryValue(const RegistryKey::State& key, const std::string& name,
+                                      std::uint32_t type, const std::string& bytes) {
   std::string content(kMagic, sizeof kMagic);
   for (int i = 0; i < 4; ++i) content += static_cast<char>((type >> (8 * i)) & 0xFF);
   content += bytes;

@@ -25,11 +25,12 @@
 #include <cstring>
 #include <utility>
 
-#include "errno_error.h"
+#include "posix_support.h"
 #include "platform/fault_injection.h"
 #include "platform/file_system.h"
 #include "platform/service_manager.h"
 #include "service_manager_state.h"
+#include "system.h"
 #include "stranded_temporaries.h"
 #include "systemd_unit.h"
 
@@ -38,125 +39,12 @@ extern char** environ;
 namespace platform {
 namespace {
 
-constexpr const char kUnitSuffix[] = ".service";
-// systemd's limit on a unit name, suffix included.
-constexpr std::size_t kMaxUnitNameLength = 255;
-
-bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
-
-// The length of the well-formed UTF-8 sequence that starts at `i`, or 0.
-std::size_t utf8SequenceLength(const std::string& s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char lead = byte(i);
-  if (lead < 0x80) return 1;
-  std::size_t length;
-  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;   // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (i + length > s.size()) return 0;
-  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  }
-  return length;
-}
-
-bool isValidUtf8(const std::string& s) {
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t n = utf8SequenceLength(s, i);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
-}
-
-bool isValidServiceName(const std::string& name) {
-  if (name.empty() || name.size() + sizeof kUnitSuffix - 1 > kMaxUnitNameLength) return false;
-  for (unsigned char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' ||
-              c == '_' || c == '.' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
-
-// systemd refuses quotes, backslashes and control characters in the name of
-// an executable even when escaped, and reads a name without "/" as one to
-// search for; a directory is no executable.
-bool isValidBinaryPath(const std::string& path) {
-  if (path.size() < 2 || path.front() != '/' || path.back() == '/') return false;
-  for (unsigned char c : path) {
-    if (c == '"' || c == '\'' || c == '\\' || isControl(c)) return false;
-  }
-  return true;
-}
-
-std::string doublePercent(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    out += c;
-    if (c == '%') out += '%';
-  }
-  return out;
-}
-
-// The ExecStart value: the path in double quotes, "%" doubled as specifiers
-// require, bytes that are not UTF-8 written as \xNN escapes, and the ":"
-// prefix when "$" would otherwise start a variable in the command's argv[0].
-std::string execStartValue(const std::string& path) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string out = "\"";
-  if (path.find('$') != std::string::npos) out += ':';
-  for (std::size_t i = 0; i < path.size();) {
-    std::size_t n = utf8SequenceLength(path, i);
-    if (n == 0) {
-      const auto b = static_cast<unsigned char>(path[i]);
-      out += "\\x";
-      out += kHex[b >> 4];
-      out += kHex[b & 0xF];
-      ++i;
-      continue;
-    }
-    if (path[i] == '%') out += '%';
-    out.append(path, i, n);
-    i += n;
-  }
-  out += '"';
-  return out;
-}
-
-bool isSupportedServiceType(std::uint32_t type) {
-  const std::uint32_t base = type & ~static_cast<std::uint32_t>(kServiceInteractiveProcess);
-  return base == kServiceWin32OwnProcess || base == kServiceWin32ShareProcess;
-}
-
-bool isSupportedStartType(std::uint32_t start) {
-  return start == kServiceAutoStart || start == kServiceDemandStart || start == kServiceDisabled;
-}
-
 Win32Error writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return injected;
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errorFromErrno(errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return kErrorSuccess;
+  std::size_t written = 0;
+  return writeEverything(
+      text.size(), written,
+      [&](std::size_t done) { return ::write(fd, text.data() + done, text.size() - done); },
+      [] { return injectedFault(FaultOperation::fileWrite); });
 }
 
 // Writes `text` whole to `fd` and flushes it to the disk.
@@ -202,9 +90,7 @@ class PendingUnit {
       if (isStrandedTemporary(name.c_str(), unitName_)) ::unlinkat(dirFd_, name.c_str(), 0);
     }
     if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return injected;
-    do {
-      fd_ = ::openat(dirFd_, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0644);
-    } while (fd_ < 0 && errno == EINTR);
+    fd_ = retryOnInterrupt([&] { return ::openat(dirFd_, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0644); });
     if (fd_ < 0) {
       // EISDIR or EOPNOTSUPP: no unnamed files on this kernel or file system.
       if (errno != EISDIR && errno != EOPNOTSUPP) return errorFromErrno(errno);
@@ -299,8 +185,7 @@ void reloadSystemd() {
   pid_t pid;
   if (posix_spawnp(&pid, program, &actions, nullptr, argv, environ) == 0) {
     int status;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    retryOnInterrupt([&] { return ::waitpid(pid, &status, 0); });
   }
   posix_spawn_file_actions_destroy(&actions);
 }
@@ -312,103 +197,74 @@ std::string unitDirectory() {
   return configured && *configured ? configured : kDefaultUnitDirectory;
 }
 
-Win32Error unitFileText(const ServiceConfig& config, std::string& text) {
-  if (!isValidServiceName(config.serviceName)) return reportError(kErrorInvalidName);
-  if (!isValidBinaryPath(config.binaryPath)) return reportError(kErrorInvalidName);
-  const std::string& description = config.displayName.empty() ? config.serviceName : config.displayName;
-  for (unsigned char c : description) {
-    if (isControl(c)) return reportError(kErrorInvalidParameter);
-  }
-  // A trailing backslash would join the next line; the value has no escapes.
-  if (description.back() == '\\' || !isValidUtf8(description)) return reportError(kErrorInvalidParameter);
-  if (!isSupportedServiceType(config.serviceType) || !isSupportedStartType(config.startType)) {
-    return reportError(kErrorInvalidParameter);
-  }
-  text = "[Unit]\nDescription=" + doublePercent(description) +
-         "\n\n[Service]\nType=simple\nExecStart=" + execStartValue(config.binaryPath) +
-         "\n\n[Install]\nWantedBy=multi-user.target\n";
-  return reportError(kErrorSuccess);
-}
-
 std::string unitFolderOf(const ServiceManager& manager) {
   return manager.state() ? manager.state()->directory : std::string();
 }
 
-Win32Error Service::close() {
-  state_.reset();
-  return reportError(kErrorSuccess);
-}
+Win32Error system::closeService(Service::State&) { return kErrorSuccess; }  // nothing held
 
-Win32Error ServiceManager::open(std::uint32_t desiredAccess) {
-  close();
-  if (Win32Error injected = injectedFault(FaultOperation::serviceManagerOpen)) return reportError(injected);
+Win32Error system::openServiceManager(std::uint32_t desiredAccess,
+                                      std::unique_ptr<ServiceManager::State>& state) {
   // An absolute folder is taken as named, so the enabling links name units
   // the way the administrator does; a relative one is made absolute.
   std::string directory = unitDirectory();
   if (directory.front() != '/') {
-    if (Win32Error e = fullPathName(directory, directory)) return reportError(e);
+    if (Win32Error e = fullPathName(directory, directory)) return e;
   }
   while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
-  int fd;
-  do {
-    fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  const int fd =
+      retryOnInterrupt([&] { return ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
   if (fd < 0) {
     const int err = errno;
-    return reportError(err == ENOENT || err == ENOTDIR ? kErrorDatabaseDoesNotExist : errorFromErrno(err));
+    return err == ENOENT || err == ENOTDIR ? kErrorDatabaseDoesNotExist : errorFromErrno(err);
   }
   if ((desiredAccess & kScManagerCreateService) &&
       ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     const int err = errno;
     ::close(fd);
-    return reportError(errorFromErrno(err));
+    return errorFromErrno(err);
   }
-  state_ = std::make_unique<State>();
-  state_->dirFd = fd;
-  state_->access = desiredAccess;
-  state_->directory = std::move(directory);
-  return reportError(kErrorSuccess);
+  state = std::make_unique<ServiceManager::State>();
+  state->dirFd = fd;
+  state->access = desiredAccess;
+  state->directory = std::move(directory);
+  return kErrorSuccess;
 }
 
-Win32Error ServiceManager::createService(const ServiceConfig& config, Service& service) {
-  service.close();
-  if (!isOpen()) return reportError(kErrorInvalidHandle);
-  const int dirFd = state_->dirFd;
-  const std::string& directory = state_->directory;
-  if (!(state_->access & kScManagerCreateService)) return reportError(kErrorAccessDenied);
-  if (Win32Error injected = injectedFault(FaultOperation::serviceCreate)) return reportError(injected);
+Win32Error system::createService(ServiceManager::State& manager, const ServiceConfig& config,
+                                 std::unique_ptr<Service::State>& service) {
+  const int dirFd = manager.dirFd;
+  const std::string& directory = manager.directory;
+  if (!(manager.access & kScManagerCreateService)) return kErrorAccessDenied;
   std::string text;
-  if (Win32Error e = unitFileText(config, text)) return reportError(e);
+  if (Win32Error e = unitFileText(config, text)) return e;
 
   const std::string unitName = config.serviceName + kUnitSuffix;
   struct stat st;
-  if (::fstatat(dirFd, unitName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-    return reportError(kErrorServiceExists);
+  if (::fstatat(dirFd, unitName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return kErrorServiceExists;
 
   PendingUnit pending(dirFd, unitName);
-  if (Win32Error e = pending.write(text)) return reportError(e);
+  if (Win32Error e = pending.write(text)) return e;
 
   bool linkMade = false;
   const std::string wantsLink = std::string(kAutoStartWantsDirectory) + "/" + unitName;
   if (config.startType == kServiceAutoStart) {
-    if (Win32Error e = enableUnit(dirFd, unitName, directory + "/" + unitName, linkMade))
-      return reportError(e);
+    if (Win32Error e = enableUnit(dirFd, unitName, directory + "/" + unitName, linkMade)) return e;
   }
   if (Win32Error e = pending.linkAs(unitName)) {
     // A unit of that name that appeared meanwhile is what the link names now.
     if (linkMade && e != kErrorServiceExists) ::unlinkat(dirFd, wantsLink.c_str(), 0);
-    return reportError(e);
+    return e;
   }
   if (directory == kDefaultUnitDirectory && systemdIsRunning()) reloadSystemd();
-  service.state_ = std::make_unique<Service::State>();
-  service.state_->name = config.serviceName;
-  return reportError(kErrorSuccess);
+  service = std::make_unique<Service::State>();
+  service->name = config.serviceName;
+  return kErrorSuccess;
 }
 
-Win32Error ServiceManager::close() {
-  if (state_ && state_->dirFd >= 0) ::close(state_->dirFd);
-  state_.reset();
-  return reportError(kErrorSuccess);
+Win32Error system::closeServiceManager(ServiceManager::State& manager) {
+  if (manager.dirFd >= 0) ::close(manager.dirFd);
+  return kErrorSuccess;
 }
 
 }  // namespace platform

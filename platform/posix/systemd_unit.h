@@ -38,6 +38,7 @@
 #include <string>
 
 #include "platform/service_manager.h"
+#include "systemd_unit_text.h"
 
 namespace platform {
 
@@ -54,15 +55,5 @@ std::string unitDirectory();
 // The absolute path of the unit folder an open manager works in; empty while
 // it is closed.
 std::string unitFolderOf(const ServiceManager& manager);
-
-// The unit file for `config`, exactly as createService writes it. Fails with
-//  - kErrorInvalidName (123) for a service name that cannot name a unit, or a
-//    binary path that is not absolute or holds characters systemd refuses in
-//    an executable's name (quotes, backslashes, control characters);
-//  - kErrorInvalidParameter (87) for a display name with control characters
-//    or a trailing backslash, or a service type or start type not listed above.
-// In the file, "%" is doubled in both values, and a binary path holding "$"
-// gets systemd's ":" prefix so that no variable is substituted in it.
-Win32Error unitFileText(const ServiceConfig& config, std::string& text);
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "errno_error.h"
+#include "posix_support.h"
 #include "platform/win32_error.h"
 
 namespace platform {

@@ -3,6 +3,7 @@
 #include "platform/fault_injection.h"
 
 #include <atomic>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -43,29 +44,14 @@ void refreshActive(FaultTable& t) {
 }  // namespace
 
 const char* faultOperationName(FaultOperation op) noexcept {
-  switch (op) {
-    case FaultOperation::fileOpen: return "fileOpen";
-    case FaultOperation::fileRead: return "fileRead";
-    case FaultOperation::fileWrite: return "fileWrite";
-    case FaultOperation::fileSeek: return "fileSeek";
-    case FaultOperation::fileSize: return "fileSize";
-    case FaultOperation::fileClose: return "fileClose";
-    case FaultOperation::fileTimesSet: return "fileTimesSet";
-    case FaultOperation::createDirectory: return "createDirectory";
-    case FaultOperation::deleteFile: return "deleteFile";
-    case FaultOperation::renameFile: return "renameFile";
-    case FaultOperation::findFiles: return "findFiles";
-    case FaultOperation::registryOpen: return "registryOpen";
-    case FaultOperation::registryRead: return "registryRead";
-    case FaultOperation::registryWrite: return "registryWrite";
-    case FaultOperation::serviceManagerOpen: return "serviceManagerOpen";
-    case FaultOperation::serviceCreate: return "serviceCreate";
-    case FaultOperation::linkFile: return "linkFile";
-    case FaultOperation::networkStartup: return "networkStartup";
-    case FaultOperation::nameLookup: return "nameLookup";
-    case FaultOperation::count_: break;
-  }
-  return "unknown";
+  static constexpr const char* kNames[] = {
+#define PLATFORM_FAULT_OPERATION_NAME(name) #name,
+      PLATFORM_FAULT_OPERATIONS(PLATFORM_FAULT_OPERATION_NAME)
+#undef PLATFORM_FAULT_OPERATION_NAME
+  };
+  static_assert(std::size(kNames) == kOperations, "one name per operation");
+  const unsigned index = static_cast<unsigned>(op);
+  return index < kOperations ? kNames[index] : "unknown";
 }
 
 void failCall(FaultOperation op, std::uint32_t nth, Win32Error error, std::uint32_t times) {

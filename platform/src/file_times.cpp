@@ -47,12 +47,10 @@ Win32Error dosDateTimeToFileTime(std::uint16_t dosDate, std::uint16_t dosTime, F
   const int second = (dosTime & 0x1F) * 2;
   if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59 ||
       second > 59) {
-    setLastError(kErrorInvalidParameter);
     return kErrorInvalidParameter;
   }
   const std::int64_t seconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
   time = fileTimeFromUnix(seconds);
-  setLastError(kErrorSuccess);
   return kErrorSuccess;
 }
 

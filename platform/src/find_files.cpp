@@ -2,7 +2,7 @@
 // handed out in a stable order. The reading is the system's (listFolderNames).
 #include <algorithm>
 
-#include "folder_listing.h"
+#include "system.h"
 #include "platform/fault_injection.h"
 #include "platform/find_files.h"
 #include "platform/text.h"
@@ -23,8 +23,8 @@ bool listsBefore(const std::string& a, const std::string& b) {
 
 Win32Error FileSearch::findFirst(const std::string& pattern, std::string& name) {
   close();
-  if (Win32Error injected = injectedFault(FaultOperation::findFiles)) return reportError(injected);
-  if (pattern.empty() || isPathSeparator(pattern.back())) return reportError(kErrorFileNotFound);
+  if (Win32Error injected = injectedFault(FaultOperation::findFiles)) return injected;
+  if (pattern.empty() || isPathSeparator(pattern.back())) return kErrorFileNotFound;
   std::string::size_type slash = std::string::npos;
   for (std::string::size_type i = 0; i < pattern.size(); ++i) {
     if (isPathSeparator(pattern[i])) slash = i;
@@ -34,23 +34,23 @@ Win32Error FileSearch::findFirst(const std::string& pattern, std::string& name) 
   if (folder.empty()) folder = pattern.substr(0, 1);  // the root
 
   std::vector<std::string> all;
-  if (Win32Error e = listFolderNames(folder, all)) return reportError(e);
+  if (Win32Error e = system::listFolderNames(folder, all)) return e;
   std::vector<std::string> found;
   for (std::string& entry : all) {
     if (wildcardMatch(element, entry)) found.push_back(std::move(entry));
   }
-  if (found.empty()) return reportError(kErrorFileNotFound);
+  if (found.empty()) return kErrorFileNotFound;
   std::sort(found.begin(), found.end(), listsBefore);
   names_ = std::move(found);
   next_ = 1;
   name = names_[0];
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error FileSearch::findNext(std::string& name) {
-  if (next_ >= names_.size()) return reportError(kErrorNoMoreFiles);
+  if (next_ >= names_.size()) return kErrorNoMoreFiles;
   name = names_[next_++];
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 void FileSearch::close() {

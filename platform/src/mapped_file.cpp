@@ -1,11 +1,11 @@
-// The portable half of MappedFile: ownership and bounds; the system calls are in
-// posix/mapped_file_posix.cpp and win32/mapped_file_win32.cpp.
+// MappedFile: ownership and bounds; each system maps through system.h's primitives.
 #include "platform/mapped_file.h"
 
 #include <cstddef>
 #include <limits>
 #include <utility>
 
+#include "system.h"
 
 namespace platform {
 
@@ -28,17 +28,18 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
 
 Win32Error MappedFile::map(const File& file) {
   unmap();
+  if (!file.isOpen()) return kErrorInvalidHandle;
   std::uint64_t size = 0;
   if (Win32Error e = file.size(size)) return e;
   // Nothing to map in an empty file; a file beyond the address space is read instead.
-  if (size == 0 || size > std::numeric_limits<std::size_t>::max() / 2) return reportError(kErrorNotEnoughMemory);
+  if (size == 0 || size > std::numeric_limits<std::size_t>::max() / 2) return kErrorNotEnoughMemory;
   const unsigned char* view = nullptr;
   std::intptr_t mapping = 0;
-  if (Win32Error e = mapView(file, size, view, mapping)) return reportError(e);
+  if (Win32Error e = system::mapFileView(NativeFile::handle(file), size, view, mapping)) return e;
   view_ = view;
   size_ = size;
   mapping_ = mapping;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 const unsigned char* MappedFile::bytesAt(std::uint64_t offset, std::uint64_t length) const noexcept {
@@ -48,11 +49,11 @@ const unsigned char* MappedFile::bytesAt(std::uint64_t offset, std::uint64_t len
 
 void MappedFile::release(std::uint64_t offset, std::uint64_t length) const noexcept {
   if (!view_ || offset >= size_) return;
-  releasePages(view_, offset, length < size_ - offset ? length : size_ - offset);
+  system::releaseViewPages(view_, offset, length < size_ - offset ? length : size_ - offset);
 }
 
 void MappedFile::unmap() noexcept {
-  if (view_) unmapView(view_, size_, mapping_);
+  if (view_) system::unmapFileView(view_, size_, mapping_);
   view_ = nullptr;
   size_ = 0;
   mapping_ = 0;

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <utility>
 
-#include "system_message_box.h"
+#include "system.h"
 
 namespace platform {
 namespace {
@@ -19,7 +19,7 @@ int writeMessageBoxToStandardError(const std::string& text, const std::string& c
   block += text;
   if (block.empty() || block.back() != '\n') block += '\n';
   block += '\n';
-  writeStandardErrorBytes(block);
+  system::writeStandardErrorBytes(block);
   return cautiousAnswer(flags);
 }
 
@@ -40,7 +40,7 @@ int messageBox(const std::string& text, const std::string& caption, unsigned fla
     std::lock_guard<std::mutex> lock(gPresenterMutex);
     presenter = gPresenter;
   }
-  return presenter ? presenter(text, caption, flags) : showSystemMessageBox(text, caption, flags);
+  return presenter ? presenter(text, caption, flags) : system::showMessageBox(text, caption, flags);
 }
 
 void setMessageBoxPresenter(MessageBoxPresenter presenter) {

@@ -1,6 +1,10 @@
-// What the service manager's handles share on every system: ownership, and closing
-// when they go. Opening, creating and closing are each system's own.
+// The service manager's portable half: ownership of the handles and the checks and
+// fault of each operation; opening, registering and closing are the system's.
+#include "platform/service_manager.h"
+
+#include "platform/fault_injection.h"
 #include "service_manager_state.h"
+#include "system.h"
 
 namespace platform {
 
@@ -22,6 +26,12 @@ const std::string& Service::name() const noexcept {
   return state_ ? state_->name : kNone;
 }
 
+Win32Error Service::close() {
+  const Win32Error result = state_ ? system::closeService(*state_) : kErrorSuccess;
+  state_.reset();
+  return result;
+}
+
 ServiceManager::ServiceManager() noexcept = default;
 ServiceManager::ServiceManager(ServiceManager&& other) noexcept = default;
 
@@ -34,5 +44,24 @@ ServiceManager& ServiceManager::operator=(ServiceManager&& other) noexcept {
 }
 
 ServiceManager::~ServiceManager() { close(); }
+
+Win32Error ServiceManager::open(std::uint32_t desiredAccess) {
+  close();
+  if (Win32Error injected = injectedFault(FaultOperation::serviceManagerOpen)) return injected;
+  return system::openServiceManager(desiredAccess, state_);
+}
+
+Win32Error ServiceManager::createService(const ServiceConfig& config, Service& service) {
+  service.close();
+  if (!isOpen()) return kErrorInvalidHandle;
+  if (Win32Error injected = injectedFault(FaultOperation::serviceCreate)) return injected;
+  return system::createService(*state_, config, service.state_);
+}
+
+Win32Error ServiceManager::close() {
+  const Win32Error result = state_ ? system::closeServiceManager(*state_) : kErrorSuccess;
+  state_.reset();
+  return result;
+}
 
 }  // namespace platform

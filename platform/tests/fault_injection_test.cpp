@@ -84,7 +84,7 @@ TEST_F(FaultInjection, EveryOperationHasAName) {
 }
 
 // The hook reaches a real service: the injected failure is reported as a real one would be,
-// with the last error set and nothing done.
+// returned and nothing done.
 TEST_F(FaultInjection, AFileServiceReportsTheInjectedError) {
   suite_test::ScratchFolder scratch("faults");
   const std::string path = (scratch / "f").string();
@@ -96,7 +96,6 @@ TEST_F(FaultInjection, AFileServiceReportsTheInjectedError) {
   std::size_t written = 0;
   EXPECT_EQ(file.write("abc", 3, written), platform::kErrorSuccess);
   EXPECT_EQ(file.write("def", 3, written), platform::kErrorDiskFull);
-  EXPECT_EQ(platform::lastError(), platform::kErrorDiskFull);
   EXPECT_EQ(written, 0u);
   platform::failCall(FaultOperation::fileClose, 1, platform::kErrorIoDevice);
   EXPECT_EQ(file.close(), platform::kErrorIoDevice);

@@ -40,7 +40,6 @@ TEST_F(FileTest, OpenErrorsCarryWin32Numbers) {
   EXPECT_EQ(
       f.open((dir_ / "absent").string(), FileAccess::read, FileShare::read, FileDisposition::openExisting),
       kErrorFileNotFound);
-  EXPECT_EQ(lastError(), kErrorFileNotFound);
   EXPECT_EQ(f.open((dir_ / "nofolder" / "absent").string(), FileAccess::read, FileShare::read,
                    FileDisposition::openExisting),
             kErrorPathNotFound);

@@ -60,7 +60,6 @@ TEST_F(FileTimesTest, CreationTimeIsRefusedNotFaked) {
   ASSERT_EQ(getFileTimes(f, nullptr, nullptr, &before), kErrorSuccess);
   const FileTime t = fileTimeFromUnix(1500000000);
   EXPECT_EQ(setFileTimes(f, &t, &t, &t), kErrorNotSupported);
-  EXPECT_EQ(lastError(), kErrorNotSupported);
   FileTime after;
   ASSERT_EQ(getFileTimes(f, nullptr, nullptr, &after), kErrorSuccess);
   EXPECT_EQ(after, before);  // nothing was changed

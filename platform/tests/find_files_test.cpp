@@ -79,10 +79,11 @@ class FileSearchTest : public testing::Test {
     std::string name;
     first = search.findFirst(pattern, name);
     if (first != kErrorSuccess) return out;
+    Win32Error next = kErrorSuccess;
     do {
       out.push_back(name);
-    } while (search.findNext(name) == kErrorSuccess);
-    EXPECT_EQ(lastError(), kErrorNoMoreFiles);
+    } while ((next = search.findNext(name)) == kErrorSuccess);
+    EXPECT_EQ(next, kErrorNoMoreFiles);
     return out;
   }
 
@@ -110,7 +111,6 @@ TEST_F(FileSearchTest, ErrorsTellMissingFolderFromNoMatch) {
     Win32Error e = 0;
     EXPECT_TRUE(all(c.pattern, e).empty()) << c.pattern;
     EXPECT_EQ(e, c.error) << c.pattern;
-    EXPECT_EQ(lastError(), c.error) << c.pattern;
   }
 }
 

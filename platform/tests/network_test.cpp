@@ -87,7 +87,6 @@ TEST(NetworkSessionTest, StartsNestsAndReportsAStartThatFailed) {
     ScopedFault fault(FaultOperation::networkStartup, 1, kWsaSystemNotReady);
     NetworkSession refused;
     EXPECT_EQ(refused.status(), kWsaSystemNotReady);
-    EXPECT_EQ(lastError(), kWsaSystemNotReady);
   }
   // A refused start cleans nothing up: the running session's sockets stay usable.
   std::vector<IpAddress> addresses;
@@ -127,7 +126,6 @@ TEST(HostNameLookupTest, FailuresLeaveNoAddresses) {
   addresses = {v4(192, 0, 2, 1)};
   ScopedFault fault(FaultOperation::nameLookup, 1, kWsaTryAgain);
   EXPECT_EQ(lookUpHostName("127.0.0.1", AddressFamilies::kAny, addresses), kWsaTryAgain);
-  EXPECT_EQ(lastError(), kWsaTryAgain);
   EXPECT_TRUE(addresses.empty());
 }
 

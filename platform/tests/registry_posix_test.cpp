@@ -86,7 +86,6 @@ TEST_F(RegistryStoreTest, FailedWriteKeepsTheOldValue) {
       ScopedFault fault(step.op, 1, step.error);
       EXPECT_EQ(key.setValue("V", kRegSz, big.data(), static_cast<std::uint32_t>(big.size())), step.error)
           << step.name;
-      EXPECT_EQ(lastError(), step.error) << step.name;
     }
     std::uint32_t type = 0;
     std::string data;

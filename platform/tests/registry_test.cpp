@@ -113,7 +113,6 @@ TEST_F(RegistryTest, MissingKeysAndValuesAreNotFound) {
 
   std::uint32_t size = 99;
   EXPECT_EQ(key.queryValue("ConfigPath", nullptr, nullptr, &size), kErrorFileNotFound);
-  EXPECT_EQ(lastError(), kErrorFileNotFound);
 }
 
 TEST_F(RegistryTest, AccessAndPathsAreChecked) {
@@ -151,7 +150,6 @@ TEST_F(RegistryTest, RefusedWriteKeepsTheOldValue) {
   {
     ScopedFault fault(FaultOperation::registryWrite, 1, kErrorAccessDenied);
     EXPECT_EQ(key.setValue("V", kRegSz, "new", 3), kErrorAccessDenied);
-    EXPECT_EQ(lastError(), kErrorAccessDenied);
   }
   std::uint32_t type = 0;
   std::string data;

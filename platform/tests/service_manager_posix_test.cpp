@@ -112,7 +112,6 @@ TEST_P(ServiceManagerStartTypeTest, WritesTheUnitAndEnablesOnlyAutomaticStart) {
   Service service;
   ASSERT_EQ(manager.createService(agentConfig(agent_, GetParam().startType), service), kErrorSuccess);
   EXPECT_TRUE(service.isOpen());
-  EXPECT_EQ(lastError(), kErrorSuccess);
 
   const fs::path unit = units_ / "Vantora_Agent.service";
   std::string expected;
@@ -173,7 +172,6 @@ TEST_F(ServiceManagerTest, EachFailedStepLeavesNothingAndCanBeRetried) {
       {
         ScopedFault fault(steps[i], nth, kErrorDiskFull);
         EXPECT_EQ(manager.createService(agentConfig(agent_), service), kErrorDiskFull);
-        EXPECT_EQ(lastError(), kErrorDiskFull);
       }
       EXPECT_FALSE(service.isOpen());
       EXPECT_FALSE(fs::exists(units_ / "Vantora_Agent.service"));
@@ -193,7 +191,6 @@ TEST_F(ServiceManagerTest, ExistingUnitIsNeverReplaced) {
   openManager(manager);
   Service service;
   EXPECT_EQ(manager.createService(agentConfig(agent_), service), kErrorServiceExists);
-  EXPECT_EQ(lastError(), kErrorServiceExists);
   EXPECT_FALSE(service.isOpen());
   EXPECT_EQ(readFile(unit), "unmodified");
   // Not enabled either, and no temporary file left behind.
@@ -243,7 +240,6 @@ TEST_F(ServiceManagerTest, OpeningNeedsAnExistingUnitFolder) {
   EXPECT_FALSE(manager.isOpen());
   ::setenv("VANTORA_UNIT_DIR", agent_.c_str(), 1);
   EXPECT_EQ(manager.open(kScManagerCreateService), kErrorDatabaseDoesNotExist);
-  EXPECT_EQ(lastError(), kErrorDatabaseDoesNotExist);
 
   // Trailing separators name the same folder.
   ::setenv("VANTORA_UNIT_DIR", (units_.string() + "//").c_str(), 1);
@@ -341,7 +337,6 @@ TEST_P(ServiceManagerRefusedTest, RefusesWhatAUnitCannotSayAndWritesNothing) {
   openManager(manager);
   Service service;
   EXPECT_EQ(manager.createService(GetParam().config, service), GetParam().error);
-  EXPECT_EQ(lastError(), GetParam().error);
   EXPECT_TRUE(folderEntries(units_).empty());
   EXPECT_TRUE(folderEntries(root_.path()).count("evil.service") == 0);
 }

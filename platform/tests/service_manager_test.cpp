@@ -46,7 +46,6 @@ TEST_F(PortableServiceManagerTest, RegistersOnceAndRefusesTheSameNameAgain) {
     SCOPED_TRACE(name);
     Service service;
     ASSERT_EQ(manager.createService(config(name, startType), service), kErrorSuccess);
-    EXPECT_EQ(lastError(), kErrorSuccess);
     EXPECT_TRUE(service.isOpen());
     EXPECT_EQ(service.name(), name);
     EXPECT_EQ(service.close(), kErrorSuccess);
@@ -57,7 +56,6 @@ TEST_F(PortableServiceManagerTest, RegistersOnceAndRefusesTheSameNameAgain) {
     ServiceConfig again = config(name, kServiceDemandStart);
     again.displayName = "Another";
     EXPECT_EQ(manager.createService(again, service), kErrorServiceExists);
-    EXPECT_EQ(lastError(), kErrorServiceExists);
     EXPECT_FALSE(service.isOpen());
   }
   // A fresh manager sees the services too.
@@ -71,7 +69,6 @@ TEST_F(PortableServiceManagerTest, CreatingNeedsAnOpenManagerWithTheRightToCreat
   ServiceManager manager;
   Service service;
   EXPECT_EQ(manager.createService(config(agent_, kServiceAutoStart), service), kErrorInvalidHandle);
-  EXPECT_EQ(lastError(), kErrorInvalidHandle);
 
   ASSERT_EQ(manager.open(kScManagerConnect), kErrorSuccess);
   EXPECT_EQ(manager.createService(config(agent_, kServiceAutoStart), service), kErrorAccessDenied);
@@ -110,7 +107,6 @@ TEST_F(PortableServiceManagerTest, InjectedFailuresAreReportedAndLeaveNothing) {
   {
     ScopedFault fault(FaultOperation::serviceManagerOpen, 1, kErrorAccessDenied);
     EXPECT_EQ(manager.open(kScManagerCreateService), kErrorAccessDenied);
-    EXPECT_EQ(lastError(), kErrorAccessDenied);
     EXPECT_FALSE(manager.isOpen());
   }
   ASSERT_EQ(manager.open(kScManagerCreateService), kErrorSuccess);
@@ -118,7 +114,6 @@ TEST_F(PortableServiceManagerTest, InjectedFailuresAreReportedAndLeaveNothing) {
   {
     ScopedFault fault(FaultOperation::serviceCreate, 1, kErrorServiceDatabaseLocked);
     EXPECT_EQ(manager.createService(config(agent_, kServiceAutoStart), service), kErrorServiceDatabaseLocked);
-    EXPECT_EQ(lastError(), kErrorServiceDatabaseLocked);
     EXPECT_FALSE(service.isOpen());
   }
   EXPECT_EQ(manager.createService(config(agent_, kServiceAutoStart), service), kErrorSuccess);

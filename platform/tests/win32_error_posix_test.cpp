@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "errno_error.h"
+#include "posix_support.h"
 #include "platform/win32_error.h"
 #include "suite_test/files.h"
 

@@ -9,9 +9,11 @@ namespace {
 using namespace platform;
 
 // The wording is the system's (on Windows its own table, which differs between
-// Windows and Wine); on every system a known number has a text ending in CR LF.
+// Windows and Wine); on every system a known number has a text ending in CR LF,
+// the Windows Sockets numbers the network services report included.
 TEST(Win32ErrorTest, SystemMessageEndsInCrLf) {
-  for (Win32Error code : {kErrorFileNotFound, kErrorAccessDenied, kErrorDiskFull, kErrorServiceExists}) {
+  for (Win32Error code : {kErrorFileNotFound, kErrorAccessDenied, kErrorDiskFull, kErrorServiceExists,
+                          kWsaeAddressInUse, kWsaHostNotFound}) {
     SCOPED_TRACE(code);
     std::string text;
     ASSERT_TRUE(systemMessage(code, text));
@@ -25,13 +27,6 @@ TEST(Win32ErrorTest, UnknownNumberHasNoTextAndLeavesOutputAlone) {
   std::string text = "kept";
   EXPECT_FALSE(systemMessage(0xDEADu, text));
   EXPECT_EQ(text, "kept");
-}
-
-TEST(Win32ErrorTest, LastErrorIsPerThread) {
-  setLastError(kErrorDiskFull);
-  EXPECT_EQ(lastError(), kErrorDiskFull);
-  setLastError(kErrorSuccess);
-  EXPECT_EQ(lastError(), kErrorSuccess);
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 // The system's ANSI code page (GetACP): conversions through UTF-16, and the
 // character boundaries of its double-byte code pages.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
 
+#include "windows_support.h"
 #include "platform/ansi_text.h"
 #include "wide_text.h"
 

@@ -1,8 +1,6 @@
 // Windows: the ANSI and OEM code pages of the process, through UTF-16.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
 
+#include "windows_support.h"
 #include "platform/text.h"
 #include "wide_text.h"
 

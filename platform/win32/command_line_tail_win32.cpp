@@ -1,9 +1,7 @@
 // This process's command line on Windows: the wide one, so that names outside the
 // ANSI code page arrive intact.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
 
+#include "windows_support.h"
 #include "platform/command_line_tail.h"
 #include "wide_text.h"
 

@@ -5,15 +5,13 @@
 // (symbolic link, junction, mount point) or a file where a folder belongs is
 // refused. Every level stays open without delete sharing while it is in use,
 // so none of them can be renamed, removed or swapped for a link meanwhile.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 
-#include "native_file.h"
+#include "windows_support.h"
+#include "system.h"
 #include "platform/confined_folder.h"
 #include "platform/fault_injection.h"
 #include "platform/file_system.h"
@@ -24,7 +22,6 @@ namespace platform {
 namespace {
 
 HANDLE native(File::NativeHandle handle) { return reinterpret_cast<HANDLE>(handle); }
-Win32Error systemError() { return static_cast<Win32Error>(GetLastError()); }
 
 // Opens a folder (or whatever holds its name) as itself, never through a
 // reparse point, held against being moved or deleted.
@@ -124,43 +121,31 @@ void ConfinedFolder::close() {
 
 Win32Error ConfinedFolder::open(const std::string& root, FileLinks links) {
   close();
-  if (root.empty()) return reportError(kErrorPathNotFound);
+  if (root.empty()) return kErrorPathNotFound;
   const bool follow = links == FileLinks::follow;
   const std::wstring wide = widen(root);
-  const HANDLE folder = openLevel(wide, follow);
-  if (folder == INVALID_HANDLE_VALUE) return reportError(systemError());
+  ScopedHandle folder(openLevel(wide, follow));
+  if (!folder.valid()) return systemError();
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(folder, &info)) {
-    const Win32Error e = systemError();
-    CloseHandle(folder);
-    return reportError(e);
-  }
+  if (!GetFileInformationByHandle(folder.get(), &info)) return systemError();
   if (!follow && ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
                   !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || isReparsePoint(wide))) {
-    CloseHandle(folder);
-    return reportError(kErrorCantResolveFilename);
+    return kErrorCantResolveFilename;
   }
-  if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    CloseHandle(folder);
-    return reportError(kErrorDirectory);
-  }
+  if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return kErrorDirectory;
   // Paths below are built on what the root resolved to, so a link that the
   // caller named is followed once, now, and never again.
-  if (!resolvedPath(folder, rootPath_)) {
-    Win32Error e = fullPathName(root, rootPath_);
-    if (e != kErrorSuccess) {
-      CloseHandle(folder);
-      return reportError(e);
-    }
+  if (!resolvedPath(folder.get(), rootPath_)) {
+    if (Win32Error e = fullPathName(root, rootPath_)) return e;
   }
-  root_ = reinterpret_cast<File::NativeHandle>(folder);
-  return reportError(kErrorSuccess);
+  root_ = reinterpret_cast<File::NativeHandle>(folder.release());
+  return kErrorSuccess;
 }
 
 Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
-  if (root_ == File::kNoHandle) return reportError(kErrorInvalidHandle);
-  if (relative == currentPath_) return reportError(kErrorSuccess);
-  if (Win32Error injected = injectedFault(FaultOperation::createDirectory)) return reportError(injected);
+  if (root_ == File::kNoHandle) return kErrorInvalidHandle;
+  if (relative == currentPath_) return kErrorSuccess;
+  if (Win32Error injected = injectedFault(FaultOperation::createDirectory)) return injected;
   for (File::NativeHandle level : entered_) CloseHandle(native(level));
   entered_.clear();
   currentPath_.clear();
@@ -198,18 +183,18 @@ Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
   if (result != kErrorSuccess) {
     for (File::NativeHandle level : entered_) CloseHandle(native(level));
     entered_.clear();
-    return reportError(result);
+    return result;
   }
   currentPath_ = relative;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& file, std::string& temporary,
                                            bool) {
   file.close();
-  if (root_ == File::kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error bad = checkElement(baseName)) return reportError(bad);
-  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
+  if (root_ == File::kNoHandle) return kErrorInvalidHandle;
+  if (Win32Error bad = checkElement(baseName)) return bad;
+  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return injected;
   static std::atomic<unsigned> counter{0};
   const std::string folder = joined(rootPath_, cleanRelative(currentPath_));
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -224,18 +209,18 @@ Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& fi
     if (created == INVALID_HANDLE_VALUE) {
       const Win32Error e = systemError();
       if (e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS) continue;
-      return reportError(e);
+      return e;
     }
     file = NativeFile::adopt(reinterpret_cast<File::NativeHandle>(created));
-    return reportError(kErrorSuccess);
+    return kErrorSuccess;
   }
-  return reportError(kErrorFileExists);
+  return kErrorFileExists;
 }
 
 Win32Error ConfinedFolder::replaceFile(const std::string& temporary, const std::string& baseName) {
-  if (root_ == File::kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error bad = checkElement(baseName)) return reportError(bad);
-  if (Win32Error injected = injectedFault(FaultOperation::renameFile)) return reportError(injected);
+  if (root_ == File::kNoHandle) return kErrorInvalidHandle;
+  if (Win32Error bad = checkElement(baseName)) return bad;
+  if (Win32Error injected = injectedFault(FaultOperation::renameFile)) return injected;
   const std::string folder = joined(rootPath_, cleanRelative(currentPath_));
   const std::wstring target = widen(joined(folder, baseName));
   // What holds the name now: a folder is never replaced, and a file that
@@ -246,28 +231,28 @@ Win32Error ConfinedFolder::replaceFile(const std::string& temporary, const std::
       nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (existing == INVALID_HANDLE_VALUE) {
     const Win32Error e = systemError();
-    if (e == ERROR_SHARING_VIOLATION) return reportError(kErrorSharingViolation);
+    if (e == ERROR_SHARING_VIOLATION) return kErrorSharingViolation;
   } else {
     BY_HANDLE_FILE_INFORMATION info;
     const bool folderThere = GetFileInformationByHandle(existing, &info) &&
                              (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
                              !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
     CloseHandle(existing);
-    if (folderThere) return reportError(kErrorAccessDenied);
+    if (folderThere) return kErrorAccessDenied;
   }
   if (!MoveFileExW(widen(joined(folder, temporary)).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    return reportError(systemError());
+    return systemError();
   }
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error ConfinedFolder::removeFile(const std::string& name) {
-  if (root_ == File::kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return reportError(injected);
+  if (root_ == File::kNoHandle) return kErrorInvalidHandle;
+  if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return injected;
   if (!DeleteFileW(widen(joined(joined(rootPath_, cleanRelative(currentPath_)), name)).c_str())) {
-    return reportError(systemError());
+    return systemError();
   }
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 }  // namespace platform

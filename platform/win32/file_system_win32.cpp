@@ -1,29 +1,25 @@
 // Paths, attributes, folders and deletion on Windows: the system's own calls, whose error
 // numbers are already the layer's.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
 
 #include <vector>
 
+#include "windows_support.h"
 #include "platform/fault_injection.h"
 #include "platform/file_system.h"
 #include "wide_text.h"
 
 namespace platform {
-namespace {
-Win32Error systemError() { return static_cast<Win32Error>(GetLastError()); }
-}  // namespace
+namespace {}  // namespace
 
 Win32Error fileAttributes(const std::string& path, std::uint32_t& attributes) {
-  if (path.empty()) return reportError(kErrorPathNotFound);
+  if (path.empty()) return kErrorPathNotFound;
   const DWORD found = GetFileAttributesW(widen(path).c_str());
-  if (found == INVALID_FILE_ATTRIBUTES) return reportError(systemError());
+  if (found == INVALID_FILE_ATTRIBUTES) return systemError();
   std::uint32_t a = 0;
   if (found & FILE_ATTRIBUTE_DIRECTORY) a |= kFileAttributeDirectory;
   if (found & FILE_ATTRIBUTE_READONLY) a |= kFileAttributeReadOnly;
   attributes = a ? a : kFileAttributeNormal;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 bool pathExists(const std::string& path) {
@@ -35,15 +31,16 @@ Win32Error deleteFileIfSame(const std::string& path, File& opened, std::uint64_t
   FileIdentity identity;
   const Win32Error known = opened.identity(identity);
   opened.close();
-  if (known != kErrorSuccess) return reportError(known);
-  if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return reportError(injected);
-  if (path.empty()) return reportError(kErrorPathNotFound);
+  if (known != kErrorSuccess) return known;
+  if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return injected;
+  if (path.empty()) return kErrorPathNotFound;
   // The name is opened as itself and the file behind that handle is the one
   // checked and deleted, so no other file can take its place in between.
-  const HANDLE file = CreateFileW(widen(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return reportError(systemError());
+  const ScopedHandle byName(CreateFileW(widen(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!byName.valid()) return systemError();
+  const HANDLE file = byName.get();
   BY_HANDLE_FILE_INFORMATION info;
   Win32Error result = kErrorSuccess;
   if (!GetFileInformationByHandle(file, &info)) {
@@ -59,43 +56,42 @@ Win32Error deleteFileIfSame(const std::string& path, File& opened, std::uint64_t
     if (!SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition))
       result = systemError();
   }
-  CloseHandle(file);
-  return reportError(result);
+  return result;
 }
 
 Win32Error createDirectory(const std::string& path) {
-  if (Win32Error injected = injectedFault(FaultOperation::createDirectory)) return reportError(injected);
-  if (path.empty()) return reportError(kErrorPathNotFound);
-  if (!CreateDirectoryW(widen(path).c_str(), nullptr)) return reportError(systemError());
-  return reportError(kErrorSuccess);
+  if (Win32Error injected = injectedFault(FaultOperation::createDirectory)) return injected;
+  if (path.empty()) return kErrorPathNotFound;
+  if (!CreateDirectoryW(widen(path).c_str(), nullptr)) return systemError();
+  return kErrorSuccess;
 }
 
 Win32Error moveFileReplacing(const std::string& from, const std::string& to) {
-  if (Win32Error injected = injectedFault(FaultOperation::renameFile)) return reportError(injected);
+  if (Win32Error injected = injectedFault(FaultOperation::renameFile)) return injected;
   if (!MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    return reportError(systemError());
+    return systemError();
   }
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error deleteFile(const std::string& path) {
-  if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return reportError(injected);
-  if (path.empty()) return reportError(kErrorPathNotFound);
-  if (!DeleteFileW(widen(path).c_str())) return reportError(systemError());
-  return reportError(kErrorSuccess);
+  if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return injected;
+  if (path.empty()) return kErrorPathNotFound;
+  if (!DeleteFileW(widen(path).c_str())) return systemError();
+  return kErrorSuccess;
 }
 
 Win32Error fullPathName(const std::string& path, std::string& fullPath) {
-  if (path.empty()) return reportError(kErrorInvalidName);
+  if (path.empty()) return kErrorInvalidName;
   const std::wstring wide = widen(path);
   std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
     const DWORD length =
         GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
-    if (length == 0) return reportError(systemError());
+    if (length == 0) return systemError();
     if (length < buffer.size()) {
       fullPath = narrow(std::wstring(buffer.data(), length));
-      return reportError(kErrorSuccess);
+      return kErrorSuccess;
     }
     buffer.resize(length);
   }

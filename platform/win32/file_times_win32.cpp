@@ -1,10 +1,8 @@
 // File times on Windows: GetFileTime/SetFileTime (the creation time included), and the
 // system's time-zone rules for local times, with the offset in force at the converted moment.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
 
-#include "native_file.h"
+#include "windows_support.h"
+#include "system.h"
 #include "platform/fault_injection.h"
 #include "platform/file_times.h"
 
@@ -12,7 +10,6 @@ namespace platform {
 namespace {
 
 HANDLE native(const File& file) { return reinterpret_cast<HANDLE>(NativeFile::handle(file)); }
-Win32Error systemError() { return static_cast<Win32Error>(GetLastError()); }
 
 FILETIME toSystem(FileTime t) {
   FILETIME f;
@@ -37,11 +34,11 @@ Win32Error localFileTimeToFileTime(FileTime local, FileTime& utc) {
   if (!FileTimeToSystemTime(&localWhole, &localParts) ||
       !TzSpecificLocalTimeToSystemTime(nullptr, &localParts, &utcParts) ||
       !SystemTimeToFileTime(&utcParts, &utcWhole)) {
-    return reportError(kErrorInvalidParameter);
+    return kErrorInvalidParameter;
   }
   utc = fromSystem(utcWhole);
   utc.ticks += fraction;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error fileTimeToLocalTime(FileTime utc, std::tm& local) {
@@ -49,7 +46,7 @@ Win32Error fileTimeToLocalTime(FileTime utc, std::tm& local) {
   SYSTEMTIME utcParts, parts;
   if (!FileTimeToSystemTime(&whole, &utcParts) ||
       !SystemTimeToTzSpecificLocalTime(nullptr, &utcParts, &parts)) {
-    return reportError(kErrorInvalidParameter);
+    return kErrorInvalidParameter;
   }
   local = std::tm{};
   local.tm_year = parts.wYear - 1900;
@@ -60,34 +57,34 @@ Win32Error fileTimeToLocalTime(FileTime utc, std::tm& local) {
   local.tm_sec = parts.wSecond;
   local.tm_wday = parts.wDayOfWeek;
   local.tm_isdst = -1;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 bool creationTimeSettable() noexcept { return true; }
 
 Win32Error getFileTimes(const File& file, FileTime* creation, FileTime* lastAccess, FileTime* lastWrite) {
-  if (!file.isOpen()) return reportError(kErrorInvalidHandle);
+  if (!file.isOpen()) return kErrorInvalidHandle;
   FILETIME c, a, w;
-  if (!GetFileTime(native(file), &c, &a, &w)) return reportError(systemError());
+  if (!GetFileTime(native(file), &c, &a, &w)) return systemError();
   if (creation) *creation = fromSystem(c);
   if (lastAccess) *lastAccess = fromSystem(a);
   if (lastWrite) *lastWrite = fromSystem(w);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 Win32Error setFileTimes(const File& file, const FileTime* creation, const FileTime* lastAccess,
                         const FileTime* lastWrite) {
-  if (!file.isOpen()) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileTimesSet)) return reportError(injected);
+  if (!file.isOpen()) return kErrorInvalidHandle;
+  if (Win32Error injected = injectedFault(FaultOperation::fileTimesSet)) return injected;
   FILETIME c{}, a{}, w{};
   if (creation) c = toSystem(*creation);
   if (lastAccess) a = toSystem(*lastAccess);
   if (lastWrite) w = toSystem(*lastWrite);
   if (!SetFileTime(native(file), creation ? &c : nullptr, lastAccess ? &a : nullptr,
                    lastWrite ? &w : nullptr)) {
-    return reportError(systemError());
+    return systemError();
   }
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
 }  // namespace platform

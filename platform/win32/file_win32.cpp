@@ -1,21 +1,17 @@
-// Open files on Windows: CreateFileW with the system's own sharing modes and dispositions,
+// File's primitives on Windows: CreateFileW with the system's own sharing modes and dispositions,
 // so sharing violations and every error number are the system's.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
 
 #include <utility>
 
-#include "native_file.h"
-#include "platform/fault_injection.h"
+#include "windows_support.h"
 #include "platform/file.h"
+#include "system.h"
 #include "wide_text.h"
 
 namespace platform {
 namespace {
 
 HANDLE native(File::NativeHandle handle) { return reinterpret_cast<HANDLE>(handle); }
-Win32Error systemError() { return static_cast<Win32Error>(GetLastError()); }
 
 DWORD desiredAccess(FileAccess access) {
   switch (access) {
@@ -79,137 +75,121 @@ constexpr std::size_t kLargestPiece = 1u << 30;  // one ReadFile or WriteFile mo
 
 }  // namespace
 
-Win32Error File::open(const std::string& path, FileAccess access, FileShare share,
-                      FileDisposition disposition, FileLinks links, NewFileWriters /*writers*/) {
-  close();
-  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return reportError(injected);
-  if (path.empty()) return reportError(kErrorPathNotFound);
+Win32Error system::openFile(const std::string& path, FileAccess access, FileShare share,
+                            FileDisposition disposition, FileLinks links, NewFileWriters /*writers*/,
+                            File::NativeHandle& handle) {
   DWORD access_ = desiredAccess(access);
   if (disposition == FileDisposition::truncateExisting) access_ |= GENERIC_WRITE;
   const DWORD flags =
       FILE_ATTRIBUTE_NORMAL | (links == FileLinks::noFollow ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
   const HANDLE file = CreateFileW(widen(path).c_str(), access_, shareMode(share), nullptr,
                                   creation(disposition), flags, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return reportError(systemError());
-  handle_ = reinterpret_cast<NativeHandle>(file);
-  return reportError(kErrorSuccess);
+  if (file == INVALID_HANDLE_VALUE) return systemError();
+  handle = reinterpret_cast<File::NativeHandle>(file);
+  return kErrorSuccess;
 }
 
-Win32Error File::createNew(const std::string& path, const File*) {
-  return open(path, FileAccess::readWrite, FileShare::none, FileDisposition::createNew);
+Win32Error system::createNewFile(const std::string& path, const File::NativeHandle* /*model*/,
+                                 File::NativeHandle& handle) {
+  return openFile(path, FileAccess::readWrite, FileShare::none, FileDisposition::createNew, FileLinks::follow,
+                  NewFileWriters::anyoneTheUmaskAllows, handle);
 }
 
-Win32Error File::read(void* buffer, std::size_t size, std::size_t& bytesRead) {
-  bytesRead = 0;
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return reportError(injected);
+Win32Error system::readFile(File::NativeHandle handle, void* buffer, std::size_t size,
+                            std::size_t& bytesRead) {
   DWORD n = 0;
-  if (!ReadFile(native(handle_), buffer, static_cast<DWORD>(size < kLargestPiece ? size : kLargestPiece), &n,
+  if (!ReadFile(native(handle), buffer, static_cast<DWORD>(size < kLargestPiece ? size : kLargestPiece), &n,
                 nullptr)) {
     const Win32Error e = systemError();
-    if (e != ERROR_HANDLE_EOF && e != ERROR_BROKEN_PIPE) return reportError(e);
+    if (e != ERROR_HANDLE_EOF && e != ERROR_BROKEN_PIPE) return e;
   }
   bytesRead = n;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
-Win32Error File::write(const void* buffer, std::size_t size, std::size_t& bytesWritten) {
-  bytesWritten = 0;
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return reportError(injected);
+Win32Error system::writeFile(File::NativeHandle handle, const void* buffer, std::size_t size,
+                             std::size_t& bytesWritten) {
   const char* p = static_cast<const char*>(buffer);
   while (bytesWritten < size) {
     const std::size_t piece = size - bytesWritten < kLargestPiece ? size - bytesWritten : kLargestPiece;
     DWORD n = 0;
-    if (!WriteFile(native(handle_), p + bytesWritten, static_cast<DWORD>(piece), &n, nullptr)) {
-      return reportError(systemError());
+    if (!WriteFile(native(handle), p + bytesWritten, static_cast<DWORD>(piece), &n, nullptr)) {
+      return systemError();
     }
-    if (n == 0) return reportError(kErrorDiskFull);
+    if (n == 0) return kErrorDiskFull;
     bytesWritten += n;
   }
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
-Win32Error File::readAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& bytesRead) {
-  bytesRead = 0;
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileRead)) return reportError(injected);
-  KeptPosition kept(native(handle_));
+Win32Error system::readFileAt(File::NativeHandle handle, std::uint64_t offset, void* buffer, std::size_t size,
+                              std::size_t& bytesRead) {
+  KeptPosition kept(native(handle));
   OVERLAPPED where = at(offset);
   DWORD n = 0;
-  if (!ReadFile(native(handle_), buffer, static_cast<DWORD>(size < kLargestPiece ? size : kLargestPiece), &n,
+  if (!ReadFile(native(handle), buffer, static_cast<DWORD>(size < kLargestPiece ? size : kLargestPiece), &n,
                 &where)) {
     const Win32Error e = systemError();
-    if (e != ERROR_HANDLE_EOF) return reportError(e);
+    if (e != ERROR_HANDLE_EOF) return e;
   }
   bytesRead = n;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
-Win32Error File::writeAt(std::uint64_t offset, const void* buffer, std::size_t size) {
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileWrite)) return reportError(injected);
-  KeptPosition kept(native(handle_));
+Win32Error system::writeFileAt(File::NativeHandle handle, std::uint64_t offset, const void* buffer,
+                               std::size_t size) {
+  KeptPosition kept(native(handle));
   const char* p = static_cast<const char*>(buffer);
   std::size_t done = 0;
   while (done < size) {
     const std::size_t piece = size - done < kLargestPiece ? size - done : kLargestPiece;
     OVERLAPPED where = at(offset + done);
     DWORD n = 0;
-    if (!WriteFile(native(handle_), p + done, static_cast<DWORD>(piece), &n, &where))
-      return reportError(systemError());
-    if (n == 0) return reportError(kErrorDiskFull);
+    if (!WriteFile(native(handle), p + done, static_cast<DWORD>(piece), &n, &where)) return systemError();
+    if (n == 0) return kErrorDiskFull;
     done += n;
   }
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
-bool File::isRegularFile() const {
-  if (handle_ == kNoHandle || GetFileType(native(handle_)) != FILE_TYPE_DISK) return false;
+bool system::isRegularFile(File::NativeHandle handle) {
+  if (GetFileType(native(handle)) != FILE_TYPE_DISK) return false;
   BY_HANDLE_FILE_INFORMATION info;
-  return GetFileInformationByHandle(native(handle_), &info) &&
+  return GetFileInformationByHandle(native(handle), &info) &&
          !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
 }
 
-Win32Error File::seek(std::int64_t offset, SeekOrigin origin, std::uint64_t* newPosition) {
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileSeek)) return reportError(injected);
+Win32Error system::seekFile(File::NativeHandle handle, std::int64_t offset, SeekOrigin origin,
+                            std::uint64_t& position) {
   const DWORD method = origin == SeekOrigin::begin     ? FILE_BEGIN
                        : origin == SeekOrigin::current ? FILE_CURRENT
                                                        : FILE_END;
   LARGE_INTEGER distance;
   distance.QuadPart = offset;
   LARGE_INTEGER reached;
-  if (!SetFilePointerEx(native(handle_), distance, &reached, method)) return reportError(systemError());
-  if (newPosition) *newPosition = static_cast<std::uint64_t>(reached.QuadPart);
-  return reportError(kErrorSuccess);
+  if (!SetFilePointerEx(native(handle), distance, &reached, method)) return systemError();
+  position = static_cast<std::uint64_t>(reached.QuadPart);
+  return kErrorSuccess;
 }
 
-Win32Error File::size(std::uint64_t& bytes) const {
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::fileSize)) return reportError(injected);
+Win32Error system::fileSize(File::NativeHandle handle, std::uint64_t& bytes) {
   LARGE_INTEGER length;
-  if (!GetFileSizeEx(native(handle_), &length)) return reportError(systemError());
+  if (!GetFileSizeEx(native(handle), &length)) return systemError();
   bytes = static_cast<std::uint64_t>(length.QuadPart);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
-Win32Error File::identity(FileIdentity& id) const {
-  if (handle_ == kNoHandle) return reportError(kErrorInvalidHandle);
+Win32Error system::fileIdentity(File::NativeHandle handle, FileIdentity& id) {
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(native(handle_), &info)) return reportError(systemError());
+  if (!GetFileInformationByHandle(native(handle), &info)) return systemError();
   id.volume = info.dwVolumeSerialNumber;
   id.index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
-Win32Error File::close() {
-  if (handle_ == kNoHandle) return reportError(kErrorSuccess);
-  const HANDLE file = native(std::exchange(handle_, kNoHandle));
-  if (!CloseHandle(file)) return reportError(systemError());
-  // An injected failure, like a real one, still leaves the file closed.
-  if (Win32Error injected = injectedFault(FaultOperation::fileClose)) return reportError(injected);
-  return reportError(kErrorSuccess);
+Win32Error system::closeFile(File::NativeHandle handle) {
+  if (!CloseHandle(native(handle))) return systemError();
+  return kErrorSuccess;
 }
 
 }  // namespace platform

@@ -1,17 +1,15 @@
 // Reading a folder's names on Windows: FindFirstFileW over "folder\*".
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
 
-#include "folder_listing.h"
+#include "windows_support.h"
+#include "system.h"
 #include "wide_text.h"
 
 namespace platform {
 
-Win32Error listFolderNames(const std::string& folder, std::vector<std::string>& names) {
+Win32Error system::listFolderNames(const std::string& folder, std::vector<std::string>& names) {
   WIN32_FIND_DATAW data;
-  const HANDLE search = FindFirstFileW(widen(folder + "\\*").c_str(), &data);
-  if (search == INVALID_HANDLE_VALUE) {
+  const ScopedFindHandle search(FindFirstFileW(widen(folder + "\\*").c_str(), &data));
+  if (!search.valid()) {
     const DWORD error = GetLastError();
     // The folder of a search is always "the path": one that is missing, or a file, is 3
     // (the system answers 2, 267 or 123 for these).
@@ -22,9 +20,8 @@ Win32Error listFolderNames(const std::string& folder, std::vector<std::string>& 
   }
   do {
     names.push_back(narrow(data.cFileName));
-  } while (FindNextFileW(search, &data));
+  } while (FindNextFileW(search.get(), &data));
   const DWORD error = GetLastError();
-  FindClose(search);
   return error == ERROR_NO_MORE_FILES ? kErrorSuccess : Win32Error{error};
 }
 

@@ -1,19 +1,16 @@
 // MappedFile's system calls on Windows: a read-only file-mapping object and one view of it.
-#include <windows.h>
+#include "system.h"
+#include "windows_support.h"
 
-#include "native_file.h"
-#include "platform/mapped_file.h"
+namespace platform::system {
 
-namespace platform {
-
-Win32Error MappedFile::mapView(const File& file, std::uint64_t size, const unsigned char*& view,
-                               std::intptr_t& mapping) {
-  HANDLE handle = reinterpret_cast<HANDLE>(NativeFile::handle(file));
-  HANDLE object = CreateFileMappingW(handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
-  if (!object) return static_cast<Win32Error>(GetLastError());
+Win32Error mapFileView(File::NativeHandle handle, std::uint64_t size, const unsigned char*& view,
+                       std::intptr_t& mapping) {
+  HANDLE object = CreateFileMappingW(reinterpret_cast<HANDLE>(handle), nullptr, PAGE_READONLY, 0, 0, nullptr);
+  if (!object) return systemError();
   void* at = MapViewOfFile(object, FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(size));
   if (!at) {
-    const Win32Error e = static_cast<Win32Error>(GetLastError());
+    const Win32Error e = systemError();
     CloseHandle(object);
     return e;
   }
@@ -22,11 +19,11 @@ Win32Error MappedFile::mapView(const File& file, std::uint64_t size, const unsig
   return kErrorSuccess;
 }
 
-void MappedFile::releasePages(const unsigned char*, std::uint64_t, std::uint64_t) noexcept {}
+void releaseViewPages(const unsigned char*, std::uint64_t, std::uint64_t) noexcept {}
 
-void MappedFile::unmapView(const unsigned char* view, std::uint64_t, std::intptr_t mapping) noexcept {
+void unmapFileView(const unsigned char* view, std::uint64_t, std::intptr_t mapping) noexcept {
   UnmapViewOfFile(view);
   CloseHandle(reinterpret_cast<HANDLE>(mapping));
 }
 
-}  // namespace platform
+}  // namespace platform::system

@@ -1,16 +1,14 @@
 // Message boxes on Windows: MessageBoxW with no owner and the flags as given, or
 // standard error under the test switch (VANTORA_MESSAGE_BOX=stderr) and when the
 // system cannot show a box, so that no message is lost.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
 #include <io.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "system_message_box.h"
+#include "windows_support.h"
+#include "system.h"
 #include "wide_text.h"
 
 namespace platform {
@@ -23,7 +21,7 @@ bool boxesGoToStandardError() {
 
 }  // namespace
 
-int showSystemMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+int system::showMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
   if (boxesGoToStandardError()) return writeMessageBoxToStandardError(text, caption, flags);
   const int answer = MessageBoxW(nullptr, widen(text).c_str(), widen(caption).c_str(), flags);
   // 0, or -1 from the dialog under it, when the box could not be shown.
@@ -33,7 +31,7 @@ int showSystemMessageBox(const std::string& text, const std::string& caption, un
 
 // Straight to the handle behind the C library's standard error, so its text mode does
 // not turn LF into CR LF and the block reads the same as on POSIX.
-void writeStandardErrorBytes(const std::string& bytes) {
+void system::writeStandardErrorBytes(const std::string& bytes) {
   std::fflush(stderr);
   HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr)));
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) handle = GetStdHandle(STD_ERROR_HANDLE);

@@ -1,15 +1,15 @@
 // Network services on Windows: Windows Sockets 2.2, started per session; names through
 // GetAddrInfoW, so a UTF-8 name reaches the resolver intact.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
+#include "windows_support.h"  // first: the sockets headers build on it
+
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
 #include <cstring>
 #include <memory>
 
-#include "platform/fault_injection.h"
 #include "platform/network.h"
+#include "system.h"
 #include "wide_text.h"
 
 namespace platform {
@@ -31,37 +31,27 @@ Win32Error lookupError(int status) noexcept {
 
 }  // namespace
 
-NetworkSession::NetworkSession(NetworkShutdown shutdown) : status_(kErrorSuccess), shutdown_(shutdown) {
-  if (Win32Error injected = injectedFault(FaultOperation::networkStartup)) {
-    status_ = reportError(injected);
-    return;
-  }
+Win32Error system::startSockets() {
   WSADATA data;
   // WSAStartup returns its error rather than setting the thread's.
   const int started = WSAStartup(MAKEWORD(2, 2), &data);
   if (started == 0 && data.wVersion != MAKEWORD(2, 2)) {
     WSACleanup();
-    status_ = reportError(WSAVERNOTSUPPORTED);
-    return;
+    return WSAVERNOTSUPPORTED;
   }
-  status_ = reportError(static_cast<Win32Error>(started));
+  return static_cast<Win32Error>(started);
 }
 
-NetworkSession::~NetworkSession() {
-  if (status_ == kErrorSuccess && shutdown_ == NetworkShutdown::whenSessionEnds) WSACleanup();
-}
+void system::stopSockets() noexcept { WSACleanup(); }
 
-Win32Error lookUpHostName(const std::string& name, AddressFamilies families,
-                          std::vector<IpAddress>& addresses) {
-  addresses.clear();
-  if (Win32Error injected = injectedFault(FaultOperation::nameLookup)) return reportError(injected);
-  if (name.empty()) return reportError(kWsaHostNotFound);
+Win32Error system::resolveHostName(const std::string& name, bool ipv4Only,
+                                   std::vector<IpAddress>& addresses) {
   ADDRINFOW hints{};
-  hints.ai_family = families == AddressFamilies::kIpv4Only ? AF_INET : AF_UNSPEC;
+  hints.ai_family = ipv4Only ? AF_INET : AF_UNSPEC;
   hints.ai_socktype = SOCK_DGRAM;  // one entry an address, not one a socket type
   ADDRINFOW* raw = nullptr;
   const int status = GetAddrInfoW(widen(name).c_str(), nullptr, &hints, &raw);
-  if (status != 0) return reportError(lookupError(status));
+  if (status != 0) return lookupError(status);
   std::unique_ptr<ADDRINFOW, AddressListDeleter> list(raw);
   for (const ADDRINFOW* entry = list.get(); entry != nullptr; entry = entry->ai_next) {
     IpAddress address;
@@ -76,19 +66,18 @@ Win32Error lookUpHostName(const std::string& name, AddressFamilies families,
     }
     addresses.push_back(address);
   }
-  if (addresses.empty()) return reportError(kWsaNoData);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
-Win32Error localHostName(std::string& name) {
+Win32Error system::localHostName(std::string& name) {
   wchar_t buffer[256] = {};
-  if (GetHostNameW(buffer, 256) != 0) return reportError(static_cast<Win32Error>(WSAGetLastError()));
+  if (GetHostNameW(buffer, 256) != 0) return static_cast<Win32Error>(WSAGetLastError());
   name = narrow(buffer);
-  return reportError(kErrorSuccess);
+  return kErrorSuccess;
 }
 
-Win32Error lastSocketError() noexcept { return static_cast<Win32Error>(WSAGetLastError()); }
+Win32Error system::lastSocketError() noexcept { return static_cast<Win32Error>(WSAGetLastError()); }
 
-void clearSocketError() noexcept { WSASetLastError(0); }
+void system::clearSocketError() noexcept { WSASetLastError(0); }
 
 }  // namespace platform

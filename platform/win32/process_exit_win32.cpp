@@ -1,10 +1,8 @@
 // Ending the process on Windows: the whole status reaches the parent.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
 
 #include <cstdio>
 
+#include "windows_support.h"
 #include "platform/process_exit.h"
 
 namespace platform {

@@ -1,7 +1,6 @@
 // The process's number on Windows.
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
 
+#include "windows_support.h"
 #include "platform/process_id.h"
 
 namespace platform {

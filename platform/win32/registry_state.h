@@ -1,13 +1,7 @@
 // An open key of the Windows registry.
 #pragma once
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "windows_support.h"
 
 #include "platform/registry.h"
 

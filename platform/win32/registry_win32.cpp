@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/fault_injection.h"
-#include "registry_common.h"
+#include "system.h"
 #include "registry_state.h"
 #include "wide_text.h"
 
@@ -51,9 +51,9 @@ Win32Error readStored(HKEY key, const std::wstring& name, DWORD& type, std::vect
 
 }  // namespace
 
-Win32Error openRegistryKey(RegistryHive hive, const std::string& subKey,
-                           const std::vector<std::string>& /*levels*/, RegistryAccess access, bool* created,
-                           std::unique_ptr<RegistryKey::State>& state) {
+Win32Error system::openRegistryKey(RegistryHive hive, const std::string& subKey,
+                                   const std::vector<std::string>& /*levels*/, RegistryAccess access,
+                                   bool* created, std::unique_ptr<RegistryKey::State>& state) {
   HKEY key = nullptr;
   LSTATUS status;
   if (created) {
@@ -69,8 +69,8 @@ Win32Error openRegistryKey(RegistryHive hive, const std::string& subKey,
   return kErrorSuccess;
 }
 
-Win32Error readRegistryValue(const RegistryKey::State& key, const std::string& name, std::uint32_t& type,
-                             std::string& bytes) {
+Win32Error system::readRegistryValue(const RegistryKey::State& key, const std::string& name,
+                                     std::uint32_t& type, std::string& bytes) {
   DWORD storedType = REG_NONE;
   std::vector<BYTE> stored;
   if (Win32Error e = readStored(key.key, widen(name), storedType, stored)) return e;
@@ -87,8 +87,8 @@ Win32Error readRegistryValue(const RegistryKey::State& key, const std::string& n
   return kErrorSuccess;
 }
 
-Win32Error writeRegistryValue(const RegistryKey::State& key, const std::string& name, std::uint32_t type,
-                              const std::string& bytes) {
+Win32Error system::writeRegistryValue(const RegistryKey::State& key, const std::string& name,
+                                      std::uint32_t type, const std::string& bytes) {
   const BYTE* stored = reinterpret_cast<const BYTE*>(bytes.data());
   auto storedSize = static_cast<DWORD>(bytes.size());
   std::wstring wide;

@@ -1,13 +1,7 @@
 // What an open service manager and an open service hold on Windows: the system's handles.
 #pragma once
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "windows_support.h"
 
 #include <string>
 

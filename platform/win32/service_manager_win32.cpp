@@ -6,15 +6,13 @@
 // create, 123 or 87 for what the system cannot register.
 #include <string>
 
-#include "platform/fault_injection.h"
 #include "platform/service_manager.h"
 #include "service_manager_state.h"
+#include "system.h"
 #include "wide_text.h"
 
 namespace platform {
 namespace {
-
-Win32Error systemError() { return static_cast<Win32Error>(GetLastError()); }
 
 // The command line the system runs for the service. A path with blanks would be read
 // as a program named by its first word ("C:\Program" for "C:\Program Files\..."), so
@@ -28,47 +26,38 @@ std::wstring commandLineFor(const std::string& binaryPath) {
 
 }  // namespace
 
-Win32Error Service::close() {
-  Win32Error result = kErrorSuccess;
-  if (state_ && !CloseServiceHandle(state_->handle)) result = systemError();
-  state_.reset();
-  return reportError(result);
+Win32Error system::closeService(Service::State& service) {
+  return CloseServiceHandle(service.handle) ? kErrorSuccess : systemError();
 }
 
-Win32Error ServiceManager::open(std::uint32_t desiredAccess) {
-  close();
-  if (Win32Error injected = injectedFault(FaultOperation::serviceManagerOpen)) return reportError(injected);
+Win32Error system::openServiceManager(std::uint32_t desiredAccess,
+                                      std::unique_ptr<ServiceManager::State>& state) {
   SC_HANDLE handle = OpenSCManagerW(nullptr, nullptr, desiredAccess);
-  if (handle == nullptr) return reportError(systemError());
-  state_ = std::make_unique<State>();
-  state_->handle = handle;
-  return reportError(kErrorSuccess);
+  if (handle == nullptr) return systemError();
+  state = std::make_unique<ServiceManager::State>();
+  state->handle = handle;
+  return kErrorSuccess;
 }
 
-Win32Error ServiceManager::createService(const ServiceConfig& config, Service& service) {
-  service.close();
-  if (!isOpen()) return reportError(kErrorInvalidHandle);
-  if (Win32Error injected = injectedFault(FaultOperation::serviceCreate)) return reportError(injected);
-  if (config.serviceName.empty() || config.binaryPath.empty()) return reportError(kErrorInvalidName);
+Win32Error system::createService(ServiceManager::State& manager, const ServiceConfig& config,
+                                 std::unique_ptr<Service::State>& service) {
+  if (config.serviceName.empty() || config.binaryPath.empty()) return kErrorInvalidName;
   const std::wstring name = widen(config.serviceName);
   // Named in full, so every reader of the record sees the same display name.
   const std::wstring displayName = config.displayName.empty() ? name : widen(config.displayName);
   const std::wstring commandLine = commandLineFor(config.binaryPath);
-  SC_HANDLE handle = CreateServiceW(state_->handle, name.c_str(), displayName.c_str(), config.desiredAccess,
+  SC_HANDLE handle = CreateServiceW(manager.handle, name.c_str(), displayName.c_str(), config.desiredAccess,
                                     config.serviceType, config.startType, config.errorControl,
                                     commandLine.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
-  if (handle == nullptr) return reportError(systemError());
-  service.state_ = std::make_unique<Service::State>();
-  service.state_->handle = handle;
-  service.state_->name = config.serviceName;
-  return reportError(kErrorSuccess);
+  if (handle == nullptr) return systemError();
+  service = std::make_unique<Service::State>();
+  service->handle = handle;
+  service->name = config.serviceName;
+  return kErrorSuccess;
 }
 
-Win32Error ServiceManager::close() {
-  Win32Error result = kErrorSuccess;
-  if (state_ && !CloseServiceHandle(state_->handle)) result = systemError();
-  state_.reset();
-  return reportError(result);
+Win32Error system::closeServiceManager(ServiceManager::State& manager) {
+  return CloseServiceHandle(manager.handle) ? kErrorSuccess : systemError();
 }
 
 }  // namespace platform

@@ -1,10 +1,8 @@
 // StaticLock on Windows: a slim reader/writer lock taken exclusively; SRWLOCK_INIT is zero.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
 
 #include <new>
 
+#include "windows_support.h"
 #include "platform/static_lock.h"
 
 namespace platform {

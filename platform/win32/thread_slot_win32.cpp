@@ -1,12 +1,10 @@
 // ThreadSlot on Windows: a fiber-local slot, whose callback runs at thread end with the value.
 // (Thread-local objects cannot serve: mingw releases their storage before their destructors run.)
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
 
 #include <mutex>
 #include <type_traits>
 
+#include "windows_support.h"
 #include "platform/thread_slot.h"
 
 namespace platform {

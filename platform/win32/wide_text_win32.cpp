@@ -1,7 +1,5 @@
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
 
+#include "windows_support.h"
 #include "wide_text.h"
 
 namespace platform {

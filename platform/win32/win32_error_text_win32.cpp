@@ -1,25 +1,20 @@
 // The system's message texts on Windows, from its own message table.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
-
+#include "windows_support.h"
 #include "platform/win32_error.h"
+#include "system.h"
 #include "wide_text.h"
 
 namespace platform {
 
 // The text as the system gives it, its CR LF and any "%1" inserts included.
-bool systemMessage(Win32Error code, std::string& text) {
+bool system::systemMessageText(Win32Error code, std::string& text) {
   wchar_t* buffer = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
       code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  if (length == 0 || buffer == nullptr) {
-    if (buffer != nullptr) LocalFree(buffer);
-    return false;
-  }
+  const ScopedLocalMemory owned(buffer);
+  if (length == 0 || buffer == nullptr) return false;
   text = narrow(std::wstring(buffer, length));
-  LocalFree(buffer);
   return true;
 }
 

@@ -11,11 +11,9 @@
 
 #include "process_win32.h"
 #include "suite_test/process.h"
-#include "wide_text.h"
+#include "utf16_text.h"
 
 namespace suite_test {
-
-using platform::widen;
 
 std::wstring toWide(const std::string& utf8) { return widen(utf8); }
 

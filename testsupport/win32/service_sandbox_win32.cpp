@@ -10,13 +10,10 @@
 
 #include "suite_test/files.h"
 #include "suite_test/service_sandbox.h"
-#include "wide_text.h"
+#include "utf16_text.h"
 
 namespace suite_test {
 namespace {
-
-using platform::narrow;
-using platform::widen;
 
 // Deletes the service `name` if there is one; a service that is running is marked
 // for deletion, which a test's services never are.

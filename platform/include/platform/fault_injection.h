@@ -18,28 +18,37 @@
 
 namespace platform {
 
+// The operations a test can make fail, once; the enum and the operations' names
+// come from this list.
+#define PLATFORM_FAULT_OPERATIONS(X) \
+  X(fileOpen)                        \
+  X(fileRead)                        \
+  X(fileWrite)                       \
+  X(fileSeek)                        \
+  X(fileSize)                        \
+  X(fileClose)                       \
+  X(fileTimesSet)                    \
+  X(createDirectory)                 \
+  X(deleteFile)                      \
+  X(renameFile)                      \
+  X(findFiles)                       \
+  X(registryOpen)                    \
+  X(registryRead)                    \
+  X(registryWrite)                   \
+  X(serviceManagerOpen)              \
+  X(serviceCreate)                   \
+  X(linkFile)                        \
+  X(networkStartup)                  \
+  X(nameLookup)
+
+// clang-format off
 enum class FaultOperation : unsigned {
-  fileOpen,
-  fileRead,
-  fileWrite,
-  fileSeek,
-  fileSize,
-  fileClose,
-  fileTimesSet,
-  createDirectory,
-  deleteFile,
-  renameFile,
-  findFiles,
-  registryOpen,
-  registryRead,
-  registryWrite,
-  serviceManagerOpen,
-  serviceCreate,
-  linkFile,
-  networkStartup,
-  nameLookup,
+#define PLATFORM_FAULT_OPERATION_ENUMERATOR(name) name,
+  PLATFORM_FAULT_OPERATIONS(PLATFORM_FAULT_OPERATION_ENUMERATOR)
+#undef PLATFORM_FAULT_OPERATION_ENUMERATOR
   count_  // number of operations, not one of them
 };
+// clang-format on
 
 // The name of an operation, for test names and messages ("fileWrite").
 const char* faultOperationName(FaultOperation op) noexcept;

@@ -6,8 +6,7 @@
 // sharing hold a shared lock, so they too are refused while another holder has
 // the file without sharing.
 //
-// Every operation returns kErrorSuccess (0) or a Win32 error number, and sets
-// the thread's last error to the same value.
+// Every operation returns kErrorSuccess (0) or a Win32 error number.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Paths, attributes, folders and deletion.
 //
 // Every operation returning Win32Error gives kErrorSuccess (0) or the system's
-// error number, and sets the thread's last error to the same value.
+// error number.
 #pragma once
 
 #include <cstdint>

@@ -48,13 +48,6 @@ class MappedFile {
   void unmap() noexcept;
 
  private:
-  // The system's half: maps `size` bytes (more than 0, within the address
-  // space) of the file read-only; `mapping` is what unmapping needs besides the view.
-  static Win32Error mapView(const File& file, std::uint64_t size, const unsigned char*& view,
-                            std::intptr_t& mapping);
-  static void unmapView(const unsigned char* view, std::uint64_t size, std::intptr_t mapping) noexcept;
-  static void releasePages(const unsigned char* view, std::uint64_t offset, std::uint64_t length) noexcept;
-
   const unsigned char* view_ = nullptr;
   std::uint64_t size_ = 0;
   std::intptr_t mapping_ = 0;

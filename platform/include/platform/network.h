@@ -16,30 +16,8 @@
 
 namespace platform {
 
-// The Windows Sockets numbers the network services report; values as the system defines them.
-enum : Win32Error {
-  kWsaeInterrupted = 10004,      // WSAEINTR
-  kWsaeAccessDenied = 10013,     // WSAEACCES
-  kWsaeInvalidArgument = 10022,  // WSAEINVAL
-  kWsaeTooManySockets = 10024,   // WSAEMFILE
-  kWsaeWouldBlock = 10035,       // WSAEWOULDBLOCK
-  kWsaeMessageSize = 10040,      // WSAEMSGSIZE
-  kWsaeProtocolNotSupported = 10043,
-  kWsaeFamilyNotSupported = 10047,  // WSAEAFNOSUPPORT
-  kWsaeAddressInUse = 10048,        // WSAEADDRINUSE
-  kWsaeAddressNotAvailable = 10049,
-  kWsaeNetworkDown = 10050,
-  kWsaeNetworkUnreachable = 10051,
-  kWsaeConnectionReset = 10054,
-  kWsaeNoBufferSpace = 10055,  // WSAENOBUFS
-  kWsaeConnectionRefused = 10061,
-  kWsaeHostUnreachable = 10065,
-  kWsaSystemNotReady = 10091,  // WSASYSNOTREADY
-  kWsaHostNotFound = 11001,    // WSAHOST_NOT_FOUND: no such name
-  kWsaTryAgain = 11002,        // WSATRY_AGAIN: the name server did not answer in time
-  kWsaNoRecovery = 11003,      // WSANO_RECOVERY: the lookup failed for good
-  kWsaNoData = 11004,          // WSANO_DATA: the name exists but has no address of that family
-};
+// The Windows Sockets numbers the network services report (kWsae..., kWsa...) are in
+// win32_error.h's list, with the other numbers and their texts.
 
 // Who shuts the system's sockets down when a session that started them ends.
 enum class NetworkShutdown {

@@ -6,8 +6,7 @@
 // kRegExpandSz, kRegMultiSz) in UTF-16, they are converted at its edge, so the
 // bytes read back are still the bytes written.
 //
-// Every operation returns kErrorSuccess (0) or a Win32 error number, and sets
-// the thread's last error to the same value.
+// Every operation returns kErrorSuccess (0) or a Win32 error number.
 #pragma once
 
 #include <cstdint>

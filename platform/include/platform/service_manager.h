@@ -6,8 +6,7 @@
 // service control manager's database, or a unit file and its enabling link) is
 // the business of that system's half of the layer.
 //
-// Every operation returns kErrorSuccess (0) or a Win32 error number, and sets
-// the thread's last error to the same value.
+// Every operation returns kErrorSuccess (0) or a Win32 error number.
 #pragma once
 
 #include <cstdint>

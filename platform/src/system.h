@@ -1,0 +1,147 @@
+// The one contract between the layer's portable half (src/) and each system's half
+// (posix/, win32/): the primitives a system implements, grouped by service.
+//
+// A service's public function lives once in src/<service>.cpp: it checks for an
+// injected fault, checks its arguments and state, makes one call to a primitive
+// here and returns what it gives. A primitive does the system's part and nothing
+// else: no fault checks, no argument checks the portable half has already made.
+// Adding a system means implementing this header, in <service>_<system>.cpp files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "platform/network.h"
+#include "platform/registry.h"
+#include "platform/service_manager.h"
+#include "platform/win32_error.h"
+
+namespace platform {
+
+// The system's handle inside a File, for the layer's own services (file times, files
+// created relative to an open folder). Not part of the layer's interface.
+class NativeFile {
+ public:
+  static File::NativeHandle handle(const File& file) noexcept { return file.handle_; }
+  static File adopt(File::NativeHandle handle) noexcept { return File(handle); }
+};
+
+namespace system {
+
+// --- file.h: File. `handle` is never File::kNoHandle; the caller has checked it.
+
+// Opens or creates `path` (not empty) as `disposition` says, with the access and
+// sharing given; on success `handle` holds the open file.
+Win32Error openFile(const std::string& path, FileAccess access, FileShare share, FileDisposition disposition,
+                    FileLinks links, NewFileWriters writers, File::NativeHandle& handle);
+// Creates `path` (not empty) for reading and writing, shared with no one. `model`,
+// when given, is the handle of the file whose permissions the new one must not
+// exceed (File::kNoHandle when that file is closed).
+Win32Error createNewFile(const std::string& path, const File::NativeHandle* model,
+                         File::NativeHandle& handle);
+Win32Error readFile(File::NativeHandle handle, void* buffer, std::size_t size, std::size_t& bytesRead);
+// Writes all `size` bytes; `bytesWritten` counts those written, also on failure.
+Win32Error writeFile(File::NativeHandle handle, const void* buffer, std::size_t size,
+                     std::size_t& bytesWritten);
+// Reads and writes at `offset`, leaving the file position where it was.
+Win32Error readFileAt(File::NativeHandle handle, std::uint64_t offset, void* buffer, std::size_t size,
+                      std::size_t& bytesRead);
+Win32Error writeFileAt(File::NativeHandle handle, std::uint64_t offset, const void* buffer, std::size_t size);
+bool isRegularFile(File::NativeHandle handle);
+Win32Error seekFile(File::NativeHandle handle, std::int64_t offset, SeekOrigin origin,
+                    std::uint64_t& position);
+Win32Error fileSize(File::NativeHandle handle, std::uint64_t& bytes);
+Win32Error fileIdentity(File::NativeHandle handle, FileIdentity& identity);
+// Closes the handle; it is closed whatever the result.
+Win32Error closeFile(File::NativeHandle handle);
+
+// --- mapped_file.h: MappedFile.
+
+// Maps the first `size` bytes (more than 0, within the address space) of the open file
+// read-only; `mapping` is what unmapping needs besides the view. A file the system will
+// not map safely fails, and the caller reads it instead.
+Win32Error mapFileView(File::NativeHandle handle, std::uint64_t size, const unsigned char*& view,
+                       std::intptr_t& mapping);
+void unmapFileView(const unsigned char* view, std::uint64_t size, std::intptr_t mapping) noexcept;
+// Lets the system take back the whole pages of `length` bytes at `offset` of the view.
+void releaseViewPages(const unsigned char* view, std::uint64_t offset, std::uint64_t length) noexcept;
+
+// --- find_files.h: FileSearch.
+
+// Appends the names of `folder`'s entries, "." and ".." included, in the file system's
+// order. A missing folder (or a path through a file) gives kErrorPathNotFound.
+Win32Error listFolderNames(const std::string& folder, std::vector<std::string>& names);
+
+// --- message_box.h: messageBox without a presenter.
+
+// Shows the box as the system does and returns the answer.
+int showMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+// Writes `bytes` to standard error unchanged, after what the C library holds.
+void writeStandardErrorBytes(const std::string& bytes);
+
+// --- network.h: sockets and names. Failures are Windows Sockets numbers.
+
+// Makes the sockets usable (Windows Sockets 2.2); kErrorSuccess or why not.
+Win32Error startSockets();
+// Undoes one startSockets that succeeded.
+void stopSockets() noexcept;
+// Appends the IPv4 and IPv6 addresses of `name` (not empty), IPv4 only when
+// `ipv4Only`; entries of other families are left out.
+Win32Error resolveHostName(const std::string& name, bool ipv4Only, std::vector<IpAddress>& addresses);
+Win32Error localHostName(std::string& name);
+Win32Error lastSocketError() noexcept;
+void clearSocketError() noexcept;
+
+// --- service_manager.h: ServiceManager and Service. Their State types are each
+// system's own.
+
+// Opens the local machine's service manager; on success `state` holds it.
+Win32Error openServiceManager(std::uint32_t desiredAccess, std::unique_ptr<ServiceManager::State>& state);
+// Registers the service of `config` with the open manager; on success `service`
+// holds it. On failure nothing of the new service is left behind.
+Win32Error createService(ServiceManager::State& manager, const ServiceConfig& config,
+                         std::unique_ptr<Service::State>& service);
+// Release what an open manager or service holds; the caller then drops the state.
+Win32Error closeServiceManager(ServiceManager::State& manager);
+Win32Error closeService(Service::State& service);
+
+// --- win32_error.h: systemMessage.
+
+// The system's own text for `code`, ending in CR LF as the system gives it; false,
+// leaving `text` untouched, when it has none (then the suite's list answers).
+bool systemMessageText(Win32Error code, std::string& text);
+
+// --- program_arguments.h: ProgramArguments.
+
+// The program's arguments in UTF-8, taken from where the system keeps them most
+// faithfully; `argc` and `argv` are main()'s.
+std::vector<std::string> programArguments(int argc, char** argv);
+
+// --- registry.h: RegistryKey. RegistryKey::State is each system's own type.
+
+// Opens the key `subKey` (split into `levels`, already checked), or with `created`
+// given, creates it and the missing levels above it first, telling whether the key
+// itself was new. On success `state` holds the open key.
+Win32Error openRegistryKey(RegistryHive hive, const std::string& subKey,
+                           const std::vector<std::string>& levels, RegistryAccess access, bool* created,
+                           std::unique_ptr<RegistryKey::State>& state);
+// A value's type and exact bytes, or a missing value (kErrorFileNotFound); writing
+// one whole. The caller has checked the key's access.
+Win32Error readRegistryValue(const RegistryKey::State& key, const std::string& name, std::uint32_t& type,
+                             std::string& bytes);
+Win32Error writeRegistryValue(const RegistryKey::State& key, const std::string& name, std::uint32_t type,
+                              const std::string& bytes);
+
+}  // namespace system
+
+// Portable pieces the systems' halves use.
+
+// Writes the box to standard error (caption line, text, empty line) and returns its
+// cautious answer: how a box is shown where no window can be.
+int writeMessageBoxToStandardError(const std::string& text, const std::string& caption, unsigned flags);
+
+}  // namespace platform
