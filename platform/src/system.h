@@ -10,11 +10,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/file_times.h"
 #include "platform/network.h"
 #include "platform/registry.h"
 #include "platform/service_manager.h"
@@ -69,6 +71,22 @@ Win32Error mapFileView(File::NativeHandle handle, std::uint64_t size, const unsi
 void unmapFileView(const unsigned char* view, std::uint64_t size, std::intptr_t mapping) noexcept;
 // Lets the system take back the whole pages of `length` bytes at `offset` of the view.
 void releaseViewPages(const unsigned char* view, std::uint64_t offset, std::uint64_t length) noexcept;
+
+// --- file_times.h: file times and local-time conversions.
+
+// A local time of whole seconds to UTC under the system's time zone, with the
+// offset in force at that moment.
+Win32Error localWholeSecondsToUtc(FileTime local, FileTime& utc);
+// A UTC time broken down in local time (tm_year from 1900, tm_mon from 0).
+Win32Error utcToLocalTime(FileTime utc, std::tm& local);
+// Whether the system can set a file's creation time.
+bool creationTimeSettable() noexcept;
+// All three times of the open file; `creationKnown` is false where the file system keeps none.
+Win32Error readFileTimes(File::NativeHandle handle, FileTime& creation, bool& creationKnown,
+                         FileTime& lastAccess, FileTime& lastWrite);
+// Sets the times given (a null pointer leaves that time); `creation` only where settable.
+Win32Error writeFileTimes(File::NativeHandle handle, const FileTime* creation, const FileTime* lastAccess,
+                          const FileTime* lastWrite);
 
 // --- find_files.h: FileSearch.
 
