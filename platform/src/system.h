@@ -72,6 +72,28 @@ void unmapFileView(const unsigned char* view, std::uint64_t size, std::intptr_t 
 // Lets the system take back the whole pages of `length` bytes at `offset` of the view.
 void releaseViewPages(const unsigned char* view, std::uint64_t offset, std::uint64_t length) noexcept;
 
+// --- file_system.h: attributes, folders, deletion, moves, full path names. A path
+// other than a move's is not empty; the caller has checked it.
+
+// Whether `path` (links followed) is a folder and whether it is read-only.
+Win32Error pathAttributes(const std::string& path, bool& directory, bool& readOnly);
+// Whether anything holds the name `path`.
+bool pathExists(const std::string& path);
+// Creates one folder below an existing parent (never group- or other-writable on POSIX).
+Win32Error createDirectory(const std::string& path);
+// Deletes a file or link itself; a folder gives kErrorAccessDenied.
+Win32Error deleteFile(const std::string& path);
+// Deletes the file at `path` only while it is the file of `identity`, `size` bytes long,
+// else kErrorFileExists. `opened` is still open; a system whose own handle would stand in
+// the deletion's way closes it first, the caller closes it in any case.
+Win32Error deleteFileIfSame(const std::string& path, File& opened, const FileIdentity& identity,
+                            std::uint64_t size);
+// Renames `from` to `to` in one step, replacing a file or link; a folder at `to` gives
+// kErrorAccessDenied.
+Win32Error moveFileReplacing(const std::string& from, const std::string& to);
+// The absolute form of `path`, "." and ".." resolved textually against the current folder.
+Win32Error fullPathName(const std::string& path, std::string& fullPath);
+
 // --- file_times.h: file times and local-time conversions.
 
 // A local time of whole seconds to UTC under the system's time zone, with the
