@@ -110,6 +110,35 @@ Win32Error readFileTimes(File::NativeHandle handle, FileTime& creation, bool& cr
 Win32Error writeFileTimes(File::NativeHandle handle, const FileTime* creation, const FileTime* lastAccess,
                           const FileTime* lastWrite);
 
+// --- confined_folder.h: ConfinedFolder. A folder is given both as its open handle (the
+// root's or the one entered last) and as its path on the root's resolved path; each system
+// uses the one it walks by. Names are single elements, already checked.
+
+// Opens the root folder as `links` says; on success `root` holds it and `rootPath` the
+// path the system resolved it to (empty where folders are walked by handle).
+Win32Error openConfinedRoot(const std::string& path, FileLinks links, File::NativeHandle& root,
+                            std::string& rootPath);
+void closeFolder(File::NativeHandle folder) noexcept;
+// A name the system would not take literally (a stream, a device, a dropped trailing dot),
+// as the layer's error; kErrorSuccess where every name is literal.
+Win32Error checkConfinedName(const std::string& name);
+// Enters (creating when missing) `element` below the folder entered last (the root when
+// `entered` is empty), never through a link, and keeps it in `entered`; `path` is its path.
+Win32Error enterConfinedFolder(File::NativeHandle root, const std::string& path, const std::string& element,
+                               std::vector<File::NativeHandle>& entered);
+// Removes the temporaries of ended processes from the folder, where the system lets them strand.
+void removeStrandedTemporaries(File::NativeHandle folder);
+// Creates `name` (path `path`) new for writing, held without sharing; a name already
+// taken gives kErrorFileExists.
+Win32Error createConfinedTemporary(File::NativeHandle folder, const std::string& path, const std::string& name,
+                                   bool executable, File::NativeHandle& handle);
+// Renames `temporary` over `baseName` in the folder (their paths given too); a folder
+// there gives kErrorAccessDenied.
+Win32Error replaceConfinedFile(File::NativeHandle folder, const std::string& temporaryPath,
+                               const std::string& targetPath, const std::string& temporary,
+                               const std::string& baseName);
+Win32Error removeConfinedFile(File::NativeHandle folder, const std::string& path, const std::string& name);
+
 // --- find_files.h: FileSearch.
 
 // Appends the names of `folder`'s entries, "." and ".." included, in the file system's
@@ -183,5 +212,9 @@ Win32Error writeRegistryValue(const RegistryKey::State& key, const std::string& 
 // Writes the box to standard error (caption line, text, empty line) and returns its
 // cautious answer: how a box is shown where no window can be.
 int writeMessageBoxToStandardError(const std::string& text, const std::string& caption, unsigned flags);
+
+// Whether `name` is a confined folder's temporary ".NAME.PID.N.part"; `pid` receives the
+// id of the process that made it.
+bool temporaryNameProcess(const std::string& name, long& pid);
 
 }  // namespace platform
