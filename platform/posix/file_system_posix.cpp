@@ -1,4 +1,5 @@
-// Paths, attributes, folders and deletion on POSIX.
+// File-system primitives on POSIX: stat(2), mkdir(2), unlink(2), rename(2), and full
+// path names resolved textually on the current folder.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +10,8 @@
 #include <vector>
 
 #include "posix_support.h"
-#include "platform/fault_injection.h"
 #include "platform/file_system.h"
+#include "system.h"
 
 namespace platform {
 namespace {
@@ -31,48 +32,40 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-Win32Error fileAttributes(const std::string& path, std::uint32_t& attributes) {
-  if (path.empty()) return kErrorPathNotFound;
+Win32Error system::pathAttributes(const std::string& path, bool& directory, bool& readOnly) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return errorFromErrnoForPath(errno, path);
-  std::uint32_t a = 0;
-  if (S_ISDIR(st.st_mode)) a |= kFileAttributeDirectory;
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) a |= kFileAttributeReadOnly;
-  attributes = a ? a : kFileAttributeNormal;
+  directory = S_ISDIR(st.st_mode);
+  readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
   return kErrorSuccess;
 }
 
-bool pathExists(const std::string& path) { return !path.empty() && ::access(path.c_str(), F_OK) == 0; }
+bool system::pathExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
-Win32Error createDirectory(const std::string& path) {
-  if (Win32Error injected = injectedFault(FaultOperation::createDirectory)) return injected;
-  if (path.empty()) return kErrorPathNotFound;
+Win32Error system::createDirectory(const std::string& path) {
   if (::mkdir(path.c_str(), 0755) != 0) return errorFromErrnoForPath(errno, path);
   return kErrorSuccess;
 }
 
-Win32Error moveFileReplacing(const std::string& from, const std::string& to) {
-  if (Win32Error injected = injectedFault(FaultOperation::renameFile)) return injected;
+Win32Error system::moveFileReplacing(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) {
     const int err = errno;
-    return err == EISDIR || err == ENOTEMPTY ? kErrorAccessDenied
-                                                         : errorFromErrnoForPath(err, to);
+    return err == EISDIR || err == ENOTEMPTY ? kErrorAccessDenied : errorFromErrnoForPath(err, to);
   }
   return kErrorSuccess;
 }
 
-Win32Error deleteFile(const std::string& path) {
-  if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return injected;
-  if (path.empty()) return kErrorPathNotFound;
+Win32Error system::deleteFile(const std::string& path) {
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kErrorAccessDenied;
   if (::unlink(path.c_str()) != 0) return errorFromErrnoForPath(errno, path);
   return kErrorSuccess;
 }
 
-namespace {
-
-Win32Error deleteIfSame(const std::string& path, const FileIdentity& identity, std::uint64_t size) {
+// While `opened` stays open (the caller closes it afterwards) its file keeps its
+// identity to itself.
+Win32Error system::deleteFileIfSame(const std::string& path, File&, const FileIdentity& identity,
+                                    std::uint64_t size) {
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return errorFromErrnoForPath(errno, path);
   if (!isSameFile(st, identity, size)) return kErrorFileExists;
@@ -96,27 +89,7 @@ Win32Error deleteIfSame(const std::string& path, const FileIdentity& identity, s
   return kErrorFileExists;
 }
 
-}  // namespace
-
-Win32Error deleteFileIfSame(const std::string& path, File& opened, std::uint64_t size) {
-  FileIdentity identity;
-  Win32Error result = opened.identity(identity);
-  if (result == kErrorSuccess) {
-    if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) {
-      result = injected;
-    } else if (path.empty()) {
-      result = kErrorPathNotFound;
-    } else {
-      // While `opened` stays open its file keeps its identity to itself.
-      result = deleteIfSame(path, identity, size);
-    }
-  }
-  opened.close();
-  return result;
-}
-
-Win32Error fullPathName(const std::string& path, std::string& fullPath) {
-  if (path.empty()) return kErrorInvalidName;
+Win32Error system::fullPathName(const std::string& path, std::string& fullPath) {
   std::string joined;
   if (path[0] == '/') {
     joined = path;

@@ -1,4 +1,4 @@
-// File times on POSIX: fstat/statx to read, futimens to write, mktime for TZ.
+// File times' primitives on POSIX: statx to read, futimens to write, mktime for TZ.
 // Linux keeps a file's birth time but offers no call to set it.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,10 +6,9 @@
 #include <cerrno>
 #include <ctime>
 
-#include "system.h"
 #include "posix_support.h"
-#include "platform/fault_injection.h"
 #include "platform/file_times.h"
+#include "system.h"
 
 namespace platform {
 namespace {
@@ -25,11 +24,9 @@ struct timespec toTimespec(FileTime t) {
 
 }  // namespace
 
-Win32Error localFileTimeToFileTime(FileTime local, FileTime& utc) {
-  const std::int64_t localSeconds = unixSecondsFromFileTime(local);
-  const std::uint64_t fraction = local.ticks % kTicksPerSecond;
+Win32Error system::localWholeSecondsToUtc(FileTime local, FileTime& utc) {
   // Break the local reading down as if it were UTC, then let mktime place it in TZ.
-  time_t asUtc = static_cast<time_t>(localSeconds);
+  time_t asUtc = static_cast<time_t>(unixSecondsFromFileTime(local));
   struct tm broken;
   if (!gmtime_r(&asUtc, &broken)) return kErrorInvalidParameter;
   broken.tm_isdst = -1;  // the zone's own rules decide whether daylight time applies
@@ -37,44 +34,38 @@ Win32Error localFileTimeToFileTime(FileTime local, FileTime& utc) {
   time_t seconds = std::mktime(&broken);
   if (seconds == static_cast<time_t>(-1) && errno != 0) return kErrorInvalidParameter;
   utc = fileTimeFromUnix(seconds);
-  utc.ticks += fraction;
   return kErrorSuccess;
 }
 
-Win32Error fileTimeToLocalTime(FileTime utc, std::tm& local) {
+Win32Error system::utcToLocalTime(FileTime utc, std::tm& local) {
   const time_t seconds = static_cast<time_t>(unixSecondsFromFileTime(utc));
   if (!localtime_r(&seconds, &local)) return kErrorInvalidParameter;
   return kErrorSuccess;
 }
 
-bool creationTimeSettable() noexcept { return false; }
+bool system::creationTimeSettable() noexcept { return false; }
 
-Win32Error getFileTimes(const File& file, FileTime* creation, FileTime* lastAccess, FileTime* lastWrite) {
-  if (!file.isOpen()) return kErrorInvalidHandle;
+Win32Error system::readFileTimes(File::NativeHandle handle, FileTime& creation, bool& creationKnown,
+                                 FileTime& lastAccess, FileTime& lastWrite) {
   struct statx sx;
-  unsigned mask = STATX_ATIME | STATX_MTIME | (creation ? STATX_BTIME : 0u);
-  if (::statx(static_cast<int>(NativeFile::handle(file)), "", AT_EMPTY_PATH, mask, &sx) != 0)
+  if (::statx(static_cast<int>(handle), "", AT_EMPTY_PATH, STATX_ATIME | STATX_MTIME | STATX_BTIME, &sx) != 0)
     return errorFromErrno(errno);
-  if (creation && !(sx.stx_mask & STATX_BTIME)) return kErrorNotSupported;
   auto convert = [](const struct statx_timestamp& s) { return fileTimeFromUnix(s.tv_sec, s.tv_nsec); };
-  if (creation) *creation = convert(sx.stx_btime);
-  if (lastAccess) *lastAccess = convert(sx.stx_atime);
-  if (lastWrite) *lastWrite = convert(sx.stx_mtime);
+  creationKnown = (sx.stx_mask & STATX_BTIME) != 0;
+  if (creationKnown) creation = convert(sx.stx_btime);
+  lastAccess = convert(sx.stx_atime);
+  lastWrite = convert(sx.stx_mtime);
   return kErrorSuccess;
 }
 
-Win32Error setFileTimes(const File& file, const FileTime* creation, const FileTime* lastAccess,
-                        const FileTime* lastWrite) {
-  if (!file.isOpen()) return kErrorInvalidHandle;
-  if (Win32Error injected = injectedFault(FaultOperation::fileTimesSet)) return injected;
-  if (creation) return kErrorNotSupported;
+Win32Error system::writeFileTimes(File::NativeHandle handle, const FileTime*, const FileTime* lastAccess,
+                                  const FileTime* lastWrite) {
   struct timespec times[2];
   times[0].tv_nsec = UTIME_OMIT;
   times[1].tv_nsec = UTIME_OMIT;
   if (lastAccess) times[0] = toTimespec(*lastAccess);
   if (lastWrite) times[1] = toTimespec(*lastWrite);
-  if (::futimens(static_cast<int>(NativeFile::handle(file)), times) != 0)
-    return errorFromErrno(errno);
+  if (::futimens(static_cast<int>(handle), times) != 0) return errorFromErrno(errno);
   return kErrorSuccess;
 }
 

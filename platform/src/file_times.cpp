@@ -1,5 +1,9 @@
-// Portable file-time arithmetic: the 1601 epoch and MS-DOS dates.
+// File times: the 1601 epoch and MS-DOS dates, and the checks every system shares
+// around reading and writing a file's times and converting local times.
 #include "platform/file_times.h"
+
+#include "platform/fault_injection.h"
+#include "system.h"
 
 namespace platform {
 namespace {
@@ -52,6 +56,41 @@ Win32Error dosDateTimeToFileTime(std::uint16_t dosDate, std::uint16_t dosTime, F
   const std::int64_t seconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
   time = fileTimeFromUnix(seconds);
   return kErrorSuccess;
+}
+
+Win32Error localFileTimeToFileTime(FileTime local, FileTime& utc) {
+  // Time zones move whole seconds: the fraction passes through as it is.
+  const std::uint64_t fraction = local.ticks % kTicksPerSecond;
+  FileTime whole;
+  if (Win32Error e = system::localWholeSecondsToUtc(FileTime{local.ticks - fraction}, whole)) return e;
+  utc = FileTime{whole.ticks + fraction};
+  return kErrorSuccess;
+}
+
+Win32Error fileTimeToLocalTime(FileTime utc, std::tm& local) { return system::utcToLocalTime(utc, local); }
+
+bool creationTimeSettable() noexcept { return system::creationTimeSettable(); }
+
+Win32Error getFileTimes(const File& file, FileTime* creation, FileTime* lastAccess, FileTime* lastWrite) {
+  if (!file.isOpen()) return kErrorInvalidHandle;
+  FileTime created, accessed, written;
+  bool creationKnown = false;
+  if (Win32Error e = system::readFileTimes(NativeFile::handle(file), created, creationKnown, accessed, written))
+    return e;
+  if (creation && !creationKnown) return kErrorNotSupported;
+  if (creation) *creation = created;
+  if (lastAccess) *lastAccess = accessed;
+  if (lastWrite) *lastWrite = written;
+  return kErrorSuccess;
+}
+
+Win32Error setFileTimes(const File& file, const FileTime* creation, const FileTime* lastAccess,
+                        const FileTime* lastWrite) {
+  if (!file.isOpen()) return kErrorInvalidHandle;
+  if (Win32Error injected = injectedFault(FaultOperation::fileTimesSet)) return injected;
+  // Refused before the file is touched, so a caller never takes an unset time for a set one.
+  if (creation && !system::creationTimeSettable()) return kErrorNotSupported;
+  return system::writeFileTimes(NativeFile::handle(file), creation, lastAccess, lastWrite);
 }
 
 }  // namespace platform

@@ -10,11 +10,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/file_times.h"
 #include "platform/network.h"
 #include "platform/registry.h"
 #include "platform/service_manager.h"
@@ -69,6 +71,73 @@ Win32Error mapFileView(File::NativeHandle handle, std::uint64_t size, const unsi
 void unmapFileView(const unsigned char* view, std::uint64_t size, std::intptr_t mapping) noexcept;
 // Lets the system take back the whole pages of `length` bytes at `offset` of the view.
 void releaseViewPages(const unsigned char* view, std::uint64_t offset, std::uint64_t length) noexcept;
+
+// --- file_system.h: attributes, folders, deletion, moves, full path names. A path
+// other than a move's is not empty; the caller has checked it.
+
+// Whether `path` (links followed) is a folder and whether it is read-only.
+Win32Error pathAttributes(const std::string& path, bool& directory, bool& readOnly);
+// Whether anything holds the name `path`.
+bool pathExists(const std::string& path);
+// Creates one folder below an existing parent (never group- or other-writable on POSIX).
+Win32Error createDirectory(const std::string& path);
+// Deletes a file or link itself; a folder gives kErrorAccessDenied.
+Win32Error deleteFile(const std::string& path);
+// Deletes the file at `path` only while it is the file of `identity`, `size` bytes long,
+// else kErrorFileExists. `opened` is still open; a system whose own handle would stand in
+// the deletion's way closes it first, the caller closes it in any case.
+Win32Error deleteFileIfSame(const std::string& path, File& opened, const FileIdentity& identity,
+                            std::uint64_t size);
+// Renames `from` to `to` in one step, replacing a file or link; a folder at `to` gives
+// kErrorAccessDenied.
+Win32Error moveFileReplacing(const std::string& from, const std::string& to);
+// The absolute form of `path`, "." and ".." resolved textually against the current folder.
+Win32Error fullPathName(const std::string& path, std::string& fullPath);
+
+// --- file_times.h: file times and local-time conversions.
+
+// A local time of whole seconds to UTC under the system's time zone, with the
+// offset in force at that moment.
+Win32Error localWholeSecondsToUtc(FileTime local, FileTime& utc);
+// A UTC time broken down in local time (tm_year from 1900, tm_mon from 0).
+Win32Error utcToLocalTime(FileTime utc, std::tm& local);
+// Whether the system can set a file's creation time.
+bool creationTimeSettable() noexcept;
+// All three times of the open file; `creationKnown` is false where the file system keeps none.
+Win32Error readFileTimes(File::NativeHandle handle, FileTime& creation, bool& creationKnown,
+                         FileTime& lastAccess, FileTime& lastWrite);
+// Sets the times given (a null pointer leaves that time); `creation` only where settable.
+Win32Error writeFileTimes(File::NativeHandle handle, const FileTime* creation, const FileTime* lastAccess,
+                          const FileTime* lastWrite);
+
+// --- confined_folder.h: ConfinedFolder. A folder is given both as its open handle (the
+// root's or the one entered last) and as its path on the root's resolved path; each system
+// uses the one it walks by. Names are single elements, already checked.
+
+// Opens the root folder as `links` says; on success `root` holds it and `rootPath` the
+// path the system resolved it to (empty where folders are walked by handle).
+Win32Error openConfinedRoot(const std::string& path, FileLinks links, File::NativeHandle& root,
+                            std::string& rootPath);
+void closeFolder(File::NativeHandle folder) noexcept;
+// A name the system would not take literally (a stream, a device, a dropped trailing dot),
+// as the layer's error; kErrorSuccess where every name is literal.
+Win32Error checkConfinedName(const std::string& name);
+// Enters (creating when missing) `element` below the folder entered last (the root when
+// `entered` is empty), never through a link, and keeps it in `entered`; `path` is its path.
+Win32Error enterConfinedFolder(File::NativeHandle root, const std::string& path, const std::string& element,
+                               std::vector<File::NativeHandle>& entered);
+// Removes the temporaries of ended processes from the folder, where the system lets them strand.
+void removeStrandedTemporaries(File::NativeHandle folder);
+// Creates `name` (path `path`) new for writing, held without sharing; a name already
+// taken gives kErrorFileExists.
+Win32Error createConfinedTemporary(File::NativeHandle folder, const std::string& path, const std::string& name,
+                                   bool executable, File::NativeHandle& handle);
+// Renames `temporary` over `baseName` in the folder (their paths given too); a folder
+// there gives kErrorAccessDenied.
+Win32Error replaceConfinedFile(File::NativeHandle folder, const std::string& temporaryPath,
+                               const std::string& targetPath, const std::string& temporary,
+                               const std::string& baseName);
+Win32Error removeConfinedFile(File::NativeHandle folder, const std::string& path, const std::string& name);
 
 // --- find_files.h: FileSearch.
 
@@ -143,5 +212,9 @@ Win32Error writeRegistryValue(const RegistryKey::State& key, const std::string& 
 // Writes the box to standard error (caption line, text, empty line) and returns its
 // cautious answer: how a box is shown where no window can be.
 int writeMessageBoxToStandardError(const std::string& text, const std::string& caption, unsigned flags);
+
+// Whether `name` is a confined folder's temporary ".NAME.PID.N.part"; `pid` receives the
+// id of the process that made it.
+bool temporaryNameProcess(const std::string& name, long& pid);
 
 }  // namespace platform

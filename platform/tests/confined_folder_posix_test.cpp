@@ -2,6 +2,7 @@
 // CreateSymbolicLinkW makes none); the Windows tree plants its links from the
 // Linux side in parcelkit's shell-driven extraction test.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -46,5 +47,34 @@ const RefusalCase kLinks[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Paths, ConfinedFolderLinkTest, testing::ValuesIn(kLinks), refusalName);
+
+struct StrandedCase {
+  std::string name;
+  bool removed;
+};
+
+// The first temporary made in a folder removes the temporaries of ended processes there
+// (999999999 is above any pid_max) and nothing else.
+TEST_F(ConfinedFolderTest, OnlyTemporariesOfEndedProcessesAreSwept) {
+  const std::string own = std::to_string(::getpid());
+  const StrandedCase cases[] = {
+      {".f.txt.999999999.0.part", true},
+      {".f.txt.999999999.17.part", true},
+      {".f.txt." + own + ".0.part", false},    // this process's own
+      {".f.txt.1234567890.0.part", false},     // too many digits for a pid
+      {".f.txt.999999999.part", false},        // no counter
+      {".f.txt.x999999999.0.part", false},     // the pid not set off by a dot
+      {"f.txt.999999999.0.part", false},       // no leading dot
+      {".f.txt.999999999.0.partial", false},   // another ending
+      {".f.txt.999999999.0x.part", false},     // a counter that is not a number
+  };
+  fs::create_directories(dir_ / "root" / "a");
+  for (const StrandedCase& c : cases) suite_test::writeFile(dir_ / "root" / "a" / c.name, "debris");
+  ConfinedFolder tree;
+  ASSERT_EQ(tree.open((dir_ / "root").string()), kErrorSuccess);
+  ASSERT_EQ(put(tree, "a", "g.txt", "new"), kErrorSuccess);
+  for (const StrandedCase& c : cases) EXPECT_EQ(fs::exists(dir_ / "root" / "a" / c.name), !c.removed) << c.name;
+  EXPECT_EQ(readFile(dir_ / "root" / "a" / "g.txt"), "new");
+}
 
 }  // namespace

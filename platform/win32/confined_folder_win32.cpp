@@ -1,21 +1,18 @@
-// ConfinedFolder on Windows: the tree is walked level by level from the root's
-// resolved path. Each folder is created with CreateDirectoryW (which never
+// ConfinedFolder's primitives on Windows: the tree is walked level by level from the
+// root's resolved path. Each folder is created with CreateDirectoryW (which never
 // follows a reparse point) and then opened as itself
 // (FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS): a reparse point
 // (symbolic link, junction, mount point) or a file where a folder belongs is
 // refused. Every level stays open without delete sharing while it is in use,
 // so none of them can be renamed, removed or swapped for a link meanwhile.
 
-#include <atomic>
-#include <cstdio>
 #include <cstring>
 
 #include "windows_support.h"
-#include "system.h"
 #include "platform/confined_folder.h"
-#include "platform/fault_injection.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
+#include "system.h"
 #include "wide_text.h"
 
 namespace platform {
@@ -56,39 +53,6 @@ bool isReservedDeviceName(const std::string& element) {
          digit == "\xC2\xB2" || digit == "\xC2\xB3";
 }
 
-// An element that the system would not take literally: ":" names a stream of
-// a file, a trailing dot or blank is dropped (so ".. " would climb), device
-// names reach devices, and the rest are not allowed in names at all.
-Win32Error checkElement(const std::string& element) {
-  if (element == "..") return kErrorBadPathname;
-  if (element.back() == '.' || element.back() == ' ' || isReservedDeviceName(element))
-    return kErrorInvalidName;
-  for (unsigned char c : element) {
-    if (c < 0x20 || std::strchr("<>:\"|?*", c) != nullptr) return kErrorInvalidName;
-  }
-  return kErrorSuccess;
-}
-
-std::string joined(const std::string& folder, const std::string& name) {
-  return folder.empty() || isPathSeparator(folder.back()) ? folder + name : folder + '\\' + name;
-}
-
-// The relative path with its empty and "." elements dropped: the root's
-// resolved path ("\\?\C:\...") takes every element literally.
-std::string cleanRelative(const std::string& relative) {
-  std::string clean;
-  std::string::size_type start = 0;
-  while (start < relative.size()) {
-    std::string::size_type end = start;
-    while (end < relative.size() && !isPathSeparator(relative[end])) ++end;
-    const std::string element = relative.substr(start, end - start);
-    start = end + 1;
-    if (element.empty() || element == ".") continue;
-    clean = clean.empty() ? element : clean + '\\' + element;
-  }
-  return clean;
-}
-
 // The path of the root as the system resolved it, from its open handle.
 bool resolvedPath(HANDLE folder, std::string& path) {
   std::wstring buffer(MAX_PATH, L'\0');
@@ -108,22 +72,11 @@ bool resolvedPath(HANDLE folder, std::string& path) {
 
 }  // namespace
 
-ConfinedFolder::~ConfinedFolder() { close(); }
-
-void ConfinedFolder::close() {
-  for (File::NativeHandle level : entered_) CloseHandle(native(level));
-  entered_.clear();
-  if (root_ != File::kNoHandle) CloseHandle(native(root_));
-  root_ = File::kNoHandle;
-  currentPath_.clear();
-  rootPath_.clear();
-}
-
-Win32Error ConfinedFolder::open(const std::string& root, FileLinks links) {
-  close();
-  if (root.empty()) return kErrorPathNotFound;
+Win32Error system::openConfinedRoot(const std::string& path, FileLinks links, File::NativeHandle& root,
+                                    std::string& rootPath) {
+  if (path.empty()) return kErrorPathNotFound;
   const bool follow = links == FileLinks::follow;
-  const std::wstring wide = widen(root);
+  const std::wstring wide = widen(path);
   ScopedHandle folder(openLevel(wide, follow));
   if (!folder.valid()) return systemError();
   BY_HANDLE_FILE_INFORMATION info;
@@ -135,94 +88,62 @@ Win32Error ConfinedFolder::open(const std::string& root, FileLinks links) {
   if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return kErrorDirectory;
   // Paths below are built on what the root resolved to, so a link that the
   // caller named is followed once, now, and never again.
-  if (!resolvedPath(folder.get(), rootPath_)) {
-    if (Win32Error e = fullPathName(root, rootPath_)) return e;
+  if (!resolvedPath(folder.get(), rootPath)) {
+    if (Win32Error e = fullPathName(path, rootPath)) return e;
   }
-  root_ = reinterpret_cast<File::NativeHandle>(folder.release());
+  root = reinterpret_cast<File::NativeHandle>(folder.release());
   return kErrorSuccess;
 }
 
-Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
-  if (root_ == File::kNoHandle) return kErrorInvalidHandle;
-  if (relative == currentPath_) return kErrorSuccess;
-  if (Win32Error injected = injectedFault(FaultOperation::createDirectory)) return injected;
-  for (File::NativeHandle level : entered_) CloseHandle(native(level));
-  entered_.clear();
-  currentPath_.clear();
-  const std::string clean = cleanRelative(relative);
-  std::string path = rootPath_;
-  Win32Error result = kErrorSuccess;
-  std::string::size_type start = 0;
-  while (result == kErrorSuccess && start < clean.size()) {
-    std::string::size_type end = clean.find('\\', start);
-    if (end == std::string::npos) end = clean.size();
-    const std::string element = clean.substr(start, end - start);
-    start = end + 1;
-    result = checkElement(element);
-    if (result != kErrorSuccess) break;
-    path = joined(path, element);
-    const std::wstring wide = widen(path);
-    if (!CreateDirectoryW(wide.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-      result = systemError();
-      break;
-    }
-    const HANDLE level = openLevel(wide, false);
-    if (level == INVALID_HANDLE_VALUE) {
-      result = systemError();
-      break;
-    }
-    entered_.push_back(reinterpret_cast<File::NativeHandle>(level));
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(level, &info)) {
-      result = systemError();
-    } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
-               !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || isReparsePoint(wide)) {
-      result = kErrorCantResolveFilename;  // a link, or a file where a folder should be
-    }
+void system::closeFolder(File::NativeHandle folder) noexcept { CloseHandle(native(folder)); }
+
+// An element that the system would not take literally: ":" names a stream of
+// a file, a trailing dot or blank is dropped (so ".. " would climb), device
+// names reach devices, and the rest are not allowed in names at all.
+Win32Error system::checkConfinedName(const std::string& name) {
+  if (name == "..") return kErrorBadPathname;
+  if (name.back() == '.' || name.back() == ' ' || isReservedDeviceName(name)) return kErrorInvalidName;
+  for (unsigned char c : name) {
+    if (c < 0x20 || std::strchr("<>:\"|?*", c) != nullptr) return kErrorInvalidName;
   }
-  if (result != kErrorSuccess) {
-    for (File::NativeHandle level : entered_) CloseHandle(native(level));
-    entered_.clear();
-    return result;
-  }
-  currentPath_ = relative;
   return kErrorSuccess;
 }
 
-Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& file, std::string& temporary,
-                                           bool) {
-  file.close();
-  if (root_ == File::kNoHandle) return kErrorInvalidHandle;
-  if (Win32Error bad = checkElement(baseName)) return bad;
-  if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return injected;
-  static std::atomic<unsigned> counter{0};
-  const std::string folder = joined(rootPath_, cleanRelative(currentPath_));
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[40];
-    std::snprintf(suffix, sizeof suffix, ".%lu.%u.part", static_cast<unsigned long>(GetCurrentProcessId()),
-                  counter++);
-    // Kept short enough for the folder's name limit whatever the base name.
-    temporary = "." + baseName.substr(0, 200) + suffix;
-    // CREATE_NEW never opens what already holds the name, a reparse point included.
-    const HANDLE created = CreateFileW(widen(joined(folder, temporary)).c_str(), GENERIC_WRITE, 0, nullptr,
-                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (created == INVALID_HANDLE_VALUE) {
-      const Win32Error e = systemError();
-      if (e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS) continue;
-      return e;
-    }
-    file = NativeFile::adopt(reinterpret_cast<File::NativeHandle>(created));
-    return kErrorSuccess;
+Win32Error system::enterConfinedFolder(File::NativeHandle, const std::string& path, const std::string&,
+                                       std::vector<File::NativeHandle>& entered) {
+  const std::wstring wide = widen(path);
+  if (!CreateDirectoryW(wide.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return systemError();
+  const HANDLE level = openLevel(wide, false);
+  if (level == INVALID_HANDLE_VALUE) return systemError();
+  entered.push_back(reinterpret_cast<File::NativeHandle>(level));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(level, &info)) return systemError();
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+      !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || isReparsePoint(wide)) {
+    return kErrorCantResolveFilename;  // a link, or a file where a folder should be
   }
-  return kErrorFileExists;
+  return kErrorSuccess;
 }
 
-Win32Error ConfinedFolder::replaceFile(const std::string& temporary, const std::string& baseName) {
-  if (root_ == File::kNoHandle) return kErrorInvalidHandle;
-  if (Win32Error bad = checkElement(baseName)) return bad;
-  if (Win32Error injected = injectedFault(FaultOperation::renameFile)) return injected;
-  const std::string folder = joined(rootPath_, cleanRelative(currentPath_));
-  const std::wstring target = widen(joined(folder, baseName));
+// Windows leaves ended runs' temporaries where they are, as it always has.
+void system::removeStrandedTemporaries(File::NativeHandle) {}
+
+Win32Error system::createConfinedTemporary(File::NativeHandle, const std::string& path, const std::string&, bool,
+                                           File::NativeHandle& handle) {
+  // CREATE_NEW never opens what already holds the name, a reparse point included.
+  const HANDLE created =
+      CreateFileW(widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (created == INVALID_HANDLE_VALUE) {
+    const Win32Error e = systemError();
+    return e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS ? kErrorFileExists : e;
+  }
+  handle = reinterpret_cast<File::NativeHandle>(created);
+  return kErrorSuccess;
+}
+
+Win32Error system::replaceConfinedFile(File::NativeHandle, const std::string& temporaryPath,
+                                       const std::string& targetPath, const std::string&, const std::string&) {
+  const std::wstring target = widen(targetPath);
   // What holds the name now: a folder is never replaced, and a file that
   // another holder keeps without sharing keeps its name. Asking for delete
   // access with every sharing allowed fails exactly when some holder denies it.
@@ -240,18 +161,14 @@ Win32Error ConfinedFolder::replaceFile(const std::string& temporary, const std::
     CloseHandle(existing);
     if (folderThere) return kErrorAccessDenied;
   }
-  if (!MoveFileExW(widen(joined(folder, temporary)).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+  if (!MoveFileExW(widen(temporaryPath).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     return systemError();
   }
   return kErrorSuccess;
 }
 
-Win32Error ConfinedFolder::removeFile(const std::string& name) {
-  if (root_ == File::kNoHandle) return kErrorInvalidHandle;
-  if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return injected;
-  if (!DeleteFileW(widen(joined(joined(rootPath_, cleanRelative(currentPath_)), name)).c_str())) {
-    return systemError();
-  }
+Win32Error system::removeConfinedFile(File::NativeHandle, const std::string& path, const std::string&) {
+  if (!DeleteFileW(widen(path).c_str())) return systemError();
   return kErrorSuccess;
 }
 

@@ -1,39 +1,31 @@
-// Paths, attributes, folders and deletion on Windows: the system's own calls, whose error
-// numbers are already the layer's.
+// File-system primitives on Windows: the system's own calls, whose error numbers are
+// already the layer's.
 
 #include <vector>
 
 #include "windows_support.h"
-#include "platform/fault_injection.h"
 #include "platform/file_system.h"
+#include "system.h"
 #include "wide_text.h"
 
 namespace platform {
-namespace {}  // namespace
 
-Win32Error fileAttributes(const std::string& path, std::uint32_t& attributes) {
-  if (path.empty()) return kErrorPathNotFound;
+Win32Error system::pathAttributes(const std::string& path, bool& directory, bool& readOnly) {
   const DWORD found = GetFileAttributesW(widen(path).c_str());
   if (found == INVALID_FILE_ATTRIBUTES) return systemError();
-  std::uint32_t a = 0;
-  if (found & FILE_ATTRIBUTE_DIRECTORY) a |= kFileAttributeDirectory;
-  if (found & FILE_ATTRIBUTE_READONLY) a |= kFileAttributeReadOnly;
-  attributes = a ? a : kFileAttributeNormal;
+  directory = (found & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  readOnly = (found & FILE_ATTRIBUTE_READONLY) != 0;
   return kErrorSuccess;
 }
 
-bool pathExists(const std::string& path) {
-  return !path.empty() && GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+bool system::pathExists(const std::string& path) {
+  return GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-Win32Error deleteFileIfSame(const std::string& path, File& opened, std::uint64_t size) {
+Win32Error system::deleteFileIfSame(const std::string& path, File& opened, const FileIdentity& identity,
+                                    std::uint64_t size) {
   // Our own handle would deny the deletion its sharing: it goes first.
-  FileIdentity identity;
-  const Win32Error known = opened.identity(identity);
   opened.close();
-  if (known != kErrorSuccess) return known;
-  if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return injected;
-  if (path.empty()) return kErrorPathNotFound;
   // The name is opened as itself and the file behind that handle is the one
   // checked and deleted, so no other file can take its place in between.
   const ScopedHandle byName(CreateFileW(widen(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
@@ -59,30 +51,22 @@ Win32Error deleteFileIfSame(const std::string& path, File& opened, std::uint64_t
   return result;
 }
 
-Win32Error createDirectory(const std::string& path) {
-  if (Win32Error injected = injectedFault(FaultOperation::createDirectory)) return injected;
-  if (path.empty()) return kErrorPathNotFound;
+Win32Error system::createDirectory(const std::string& path) {
   if (!CreateDirectoryW(widen(path).c_str(), nullptr)) return systemError();
   return kErrorSuccess;
 }
 
-Win32Error moveFileReplacing(const std::string& from, const std::string& to) {
-  if (Win32Error injected = injectedFault(FaultOperation::renameFile)) return injected;
-  if (!MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    return systemError();
-  }
+Win32Error system::moveFileReplacing(const std::string& from, const std::string& to) {
+  if (!MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return systemError();
   return kErrorSuccess;
 }
 
-Win32Error deleteFile(const std::string& path) {
-  if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return injected;
-  if (path.empty()) return kErrorPathNotFound;
+Win32Error system::deleteFile(const std::string& path) {
   if (!DeleteFileW(widen(path).c_str())) return systemError();
   return kErrorSuccess;
 }
 
-Win32Error fullPathName(const std::string& path, std::string& fullPath) {
-  if (path.empty()) return kErrorInvalidName;
+Win32Error system::fullPathName(const std::string& path, std::string& fullPath) {
   const std::wstring wide = widen(path);
   std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {

@@ -1,15 +1,15 @@
-// File times on Windows: GetFileTime/SetFileTime (the creation time included), and the
-// system's time-zone rules for local times, with the offset in force at the converted moment.
+// File times' primitives on Windows: GetFileTime/SetFileTime (the creation time included),
+// and the system's time-zone rules for local times, with the offset in force at the
+// converted moment.
 
 #include "windows_support.h"
-#include "system.h"
-#include "platform/fault_injection.h"
 #include "platform/file_times.h"
+#include "system.h"
 
 namespace platform {
 namespace {
 
-HANDLE native(const File& file) { return reinterpret_cast<HANDLE>(NativeFile::handle(file)); }
+HANDLE native(File::NativeHandle handle) { return reinterpret_cast<HANDLE>(handle); }
 
 FILETIME toSystem(FileTime t) {
   FILETIME f;
@@ -26,9 +26,8 @@ FileTime fromSystem(const FILETIME& f) {
 
 }  // namespace
 
-Win32Error localFileTimeToFileTime(FileTime local, FileTime& utc) {
-  const std::uint64_t fraction = local.ticks % 10000000;
-  const FILETIME localWhole = toSystem(FileTime{local.ticks - fraction});
+Win32Error system::localWholeSecondsToUtc(FileTime local, FileTime& utc) {
+  const FILETIME localWhole = toSystem(local);
   SYSTEMTIME localParts, utcParts;
   FILETIME utcWhole;
   if (!FileTimeToSystemTime(&localWhole, &localParts) ||
@@ -37,11 +36,10 @@ Win32Error localFileTimeToFileTime(FileTime local, FileTime& utc) {
     return kErrorInvalidParameter;
   }
   utc = fromSystem(utcWhole);
-  utc.ticks += fraction;
   return kErrorSuccess;
 }
 
-Win32Error fileTimeToLocalTime(FileTime utc, std::tm& local) {
+Win32Error system::utcToLocalTime(FileTime utc, std::tm& local) {
   const FILETIME whole = toSystem(utc);
   SYSTEMTIME utcParts, parts;
   if (!FileTimeToSystemTime(&whole, &utcParts) ||
@@ -60,27 +58,26 @@ Win32Error fileTimeToLocalTime(FileTime utc, std::tm& local) {
   return kErrorSuccess;
 }
 
-bool creationTimeSettable() noexcept { return true; }
+bool system::creationTimeSettable() noexcept { return true; }
 
-Win32Error getFileTimes(const File& file, FileTime* creation, FileTime* lastAccess, FileTime* lastWrite) {
-  if (!file.isOpen()) return kErrorInvalidHandle;
+Win32Error system::readFileTimes(File::NativeHandle handle, FileTime& creation, bool& creationKnown,
+                                 FileTime& lastAccess, FileTime& lastWrite) {
   FILETIME c, a, w;
-  if (!GetFileTime(native(file), &c, &a, &w)) return systemError();
-  if (creation) *creation = fromSystem(c);
-  if (lastAccess) *lastAccess = fromSystem(a);
-  if (lastWrite) *lastWrite = fromSystem(w);
+  if (!GetFileTime(native(handle), &c, &a, &w)) return systemError();
+  creation = fromSystem(c);
+  creationKnown = true;
+  lastAccess = fromSystem(a);
+  lastWrite = fromSystem(w);
   return kErrorSuccess;
 }
 
-Win32Error setFileTimes(const File& file, const FileTime* creation, const FileTime* lastAccess,
-                        const FileTime* lastWrite) {
-  if (!file.isOpen()) return kErrorInvalidHandle;
-  if (Win32Error injected = injectedFault(FaultOperation::fileTimesSet)) return injected;
+Win32Error system::writeFileTimes(File::NativeHandle handle, const FileTime* creation,
+                                  const FileTime* lastAccess, const FileTime* lastWrite) {
   FILETIME c{}, a{}, w{};
   if (creation) c = toSystem(*creation);
   if (lastAccess) a = toSystem(*lastAccess);
   if (lastWrite) w = toSystem(*lastWrite);
-  if (!SetFileTime(native(file), creation ? &c : nullptr, lastAccess ? &a : nullptr,
+  if (!SetFileTime(native(handle), creation ? &c : nullptr, lastAccess ? &a : nullptr,
                    lastWrite ? &w : nullptr)) {
     return systemError();
   }
