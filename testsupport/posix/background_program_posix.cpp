@@ -1,5 +1,6 @@
 // suite_test/background_program.h on POSIX: fork and exec, ended by SIGTERM and reaped
 // by its process id.
+#include "child_environment_posix.h"
 #include "suite_test/background_program.h"
 
 #include <fcntl.h>
@@ -26,23 +27,7 @@ BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv, const
     if (out >= 0) ::close(out);
     return;
   }
-  // The environment is changed in the parent around fork, as runProgram does.
-  std::vector<std::pair<std::string, std::string>> saved;
-  std::vector<std::string> savedUnset;
-  auto remember = [&](const std::string& name) {
-    if (const char* old = std::getenv(name.c_str()))
-      saved.emplace_back(name, old);
-    else
-      savedUnset.push_back(name);
-  };
-  for (const auto& [name, value] : options.setEnvironment) {
-    remember(name);
-    ::setenv(name.c_str(), value.c_str(), 1);
-  }
-  for (const std::string& name : options.unsetEnvironment) {
-    remember(name);
-    ::unsetenv(name.c_str());
-  }
+  ChildEnvironment environment(options);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(in, STDIN_FILENO);
@@ -52,8 +37,7 @@ BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv, const
     ::execvp(args[0], args.data());
     ::_exit(127);
   }
-  for (auto it = saved.rbegin(); it != saved.rend(); ++it) ::setenv(it->first.c_str(), it->second.c_str(), 1);
-  for (const std::string& name : savedUnset) ::unsetenv(name.c_str());
+  environment.restore();
   ::close(in);
   ::close(out);
   if (pid > 0) process_ = pid;

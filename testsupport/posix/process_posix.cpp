@@ -1,4 +1,5 @@
 // suite_test/process.h on POSIX: fork and exec with pipes, poll for the output.
+#include "child_environment_posix.h"
 #include "suite_test/process.h"
 
 #include <fcntl.h>
@@ -65,29 +66,12 @@ RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& opt
     return result;
   }
 
-  // The environment is changed in the parent around fork, so the child needs no allocation.
-  std::vector<std::pair<std::string, std::string>> saved;
-  std::vector<std::string> savedUnset;
-  auto remember = [&](const std::string& name) {
-    if (const char* old = std::getenv(name.c_str()))
-      saved.emplace_back(name, old);
-    else
-      savedUnset.push_back(name);
-  };
-  for (const auto& [name, value] : options.setEnvironment) {
-    remember(name);
-    ::setenv(name.c_str(), value.c_str(), 1);
-  }
-  for (const std::string& name : options.unsetEnvironment) {
-    remember(name);
-    ::unsetenv(name.c_str());
-  }
+  ChildEnvironment environment(options);
 
   const pid_t pid = ::fork();
   if (pid == 0) execChild(command, options, inPipe[0], outPipe[1], errPipe[1], execReport[1]);
 
-  for (auto it = saved.rbegin(); it != saved.rend(); ++it) ::setenv(it->first.c_str(), it->second.c_str(), 1);
-  for (const std::string& name : savedUnset) ::unsetenv(name.c_str());
+  environment.restore();
   ::close(inPipe[0]), ::close(outPipe[1]), ::close(errPipe[1]), ::close(execReport[1]);
   if (pid < 0) {
     ::close(inPipe[1]), ::close(outPipe[0]), ::close(errPipe[0]), ::close(execReport[0]);
