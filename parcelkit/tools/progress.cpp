@@ -2,20 +2,17 @@
 
 #include <cstdio>
 
-#if defined(_WIN32)
-#include <io.h>
-#define PARCELKIT_TOOL_ISATTY(stream) (_isatty(_fileno(stream)) != 0)
-#else
-#include <unistd.h>
-#define PARCELKIT_TOOL_ISATTY(stream) (isatty(fileno(stream)) != 0)
-#endif
+#include "platform/standard_streams.h"
 
 namespace parcelkit_tool {
 
-bool Progress::shownFor(bool asked) { return asked || PARCELKIT_TOOL_ISATTY(stderr); }
+bool Progress::shownFor(bool asked) { return asked || platform::isTerminal(platform::StandardStream::error); }
 
 Progress::Progress(bool asked, const char* noun, unsigned total, std::uint64_t totalBytes)
-    : shown_(shownFor(asked)), inPlace_(PARCELKIT_TOOL_ISATTY(stderr)), noun_(noun), total_(total),
+    : shown_(shownFor(asked)),
+      inPlace_(platform::isTerminal(platform::StandardStream::error)),
+      noun_(noun),
+      total_(total),
       totalBytes_(totalBytes) {}
 
 Progress::~Progress() { finish(); }

@@ -20,6 +20,7 @@
 #include "platform/network.h"
 #include "platform/registry.h"
 #include "platform/service_manager.h"
+#include "platform/standard_streams.h"
 #include "platform/win32_error.h"
 
 namespace platform {
@@ -177,6 +178,10 @@ Win32Error createService(ServiceManager::State& manager, const ServiceConfig& co
 // Release what an open manager or service holds; the caller then drops the state.
 Win32Error closeServiceManager(ServiceManager::State& manager);
 Win32Error closeService(Service::State& service);
+
+// --- standard_streams.h: isTerminal.
+
+bool streamIsTerminal(StandardStream stream);
 
 // --- win32_error.h: systemMessage.
 
