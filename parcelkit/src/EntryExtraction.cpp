@@ -54,10 +54,13 @@ bool copyAndVerify(RawEntryReader& reader, const platform::MappedFile* map, plat
   if (const unsigned char* rest = reader.takeRest(restSize, counted)) {
     // The data is in memory already (inflated whole, or stored in the
     // archive's view): written from there, without copying it through a
-    // buffer; the view's pages go once written.
+    // buffer. The view's pages of a large entry go once written; those of
+    // smaller ones go with the walk's (ViewRelease), a few megabytes at a
+    // time, as each release costs a call and, with workers, the other
+    // threads' address translations.
     extracted = restSize;
     tooLong = extracted > data.uncompressedSize;
-    const bool inView = map && map->bytesAt(data.start, restSize) == rest;
+    const bool inView = restSize > kWholeWrite && map && map->bytesAt(data.start, restSize) == rest;
     for (std::size_t at = 0; !tooLong && at < restSize;) {
       const std::size_t piece = std::min<std::size_t>(restSize - at, kWholeWrite);
       if (!counted) reader.countCrc(rest + at, piece);
@@ -163,8 +166,8 @@ bool placeEntry(const UZ_FileInfo& info, const std::string& entryName, const std
   return true;
 }
 
-bool locateEntryData(unzFile zip, const UZ_FileInfo& info, const EntryPlace& place, EntryData& data,
-                     EntryLog& log) {
+bool locateEntryData(unzFile zip, const UZ_FileInfo& info, std::uint64_t knownStart, EntryTimes& times,
+                     const EntryPlace& place, EntryData& data, EntryLog& log) {
   unz_file_info64 entry;
   if (unzGetCurrentFileInfo64(zip, &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
     log.record("NDU: ", "Read error in " + place.name);
@@ -174,18 +177,22 @@ bool locateEntryData(unzFile zip, const UZ_FileInfo& info, const EntryPlace& pla
   // the entry raw; the data is then read from the archive file and inflated
   // by RawEntryReader, straight into the write buffer: the library would copy
   // every byte once more, and stop at 4 GiB.
-  int method = 0, level = 0;
-  if (!applyZip64Sizes(zip, entry) || unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) {
+  int method = static_cast<int>(entry.compression_method), level = 0;
+  if (!applyZip64Sizes(zip, entry) || (knownStart == 0 && unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK)) {
     log.record("NDU: ", "Read error in " + place.name);
     return false;
   }
-  data.start = unzGetCurrentFileZStreamPos64(zip);
-  unzCloseCurrentFile(zip);
+  if (knownStart == 0) {
+    data.start = unzGetCurrentFileZStreamPos64(zip);
+    unzCloseCurrentFile(zip);
+  } else {
+    data.start = knownStart;
+  }
   data.compressedSize = entry.compressed_size;
   data.uncompressedSize = entry.uncompressed_size;
   data.method = method;
   data.crc = static_cast<std::uint32_t>(entry.crc);
-  data.timed = entryTimeToUtc(info.dosDate, data.modified);
+  data.timed = times.toUtc(info.dosDate, data.modified);
   data.executable = isUnixExecutable(info);
   return true;
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "EntryLog.h"
+#include "EntryTime.h"
 #include "parcelkit/UZ_FileInfo.h"
 #include "platform/confined_folder.h"
 #include "platform/file.h"
@@ -52,9 +53,11 @@ bool placeEntry(const UZ_FileInfo& info, const std::string& entryName, const std
                 EntryPlace& place, EntryLog& log);
 
 // Reads the current entry's record and checks its local header; false (logged)
-// when either cannot be read.
-bool locateEntryData(unzFile zip, const UZ_FileInfo& info, const EntryPlace& place, EntryData& data,
-                     EntryLog& log);
+// when either cannot be read. A non-zero `knownStart` is where the data starts
+// as a check of the same local header found it before: the header is not read
+// again. `times` converts the entry's time.
+bool locateEntryData(unzFile zip, const UZ_FileInfo& info, std::uint64_t knownStart, EntryTimes& times,
+                     const EntryPlace& place, EntryData& data, EntryLog& log);
 
 // Writes the file into the folder `tree` entered last: a temporary that takes
 // the entry's name only with exactly the declared length and CRC. On failure

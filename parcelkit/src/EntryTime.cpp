@@ -12,6 +12,16 @@ bool entryTimeToUtc(unsigned long dosDateTime, platform::FileTime& utc) {
          platform::localFileTimeToFileTime(local, utc) == kErrorSuccess;
 }
 
+bool EntryTimes::toUtc(unsigned long dosDateTime, platform::FileTime& utc) {
+  if (!known_ || dosDateTime != dosDateTime_) {
+    converted_ = entryTimeToUtc(dosDateTime, utc_);
+    dosDateTime_ = dosDateTime;
+    known_ = true;
+  }
+  utc = utc_;
+  return converted_;
+}
+
 bool stampEntryTime(platform::File& file, unsigned long dosDateTime) {
   platform::FileTime utc;
   return entryTimeToUtc(dosDateTime, utc) && stampFileTime(file, utc);

@@ -10,6 +10,21 @@ namespace parcelkit {
 // TZ, to a UTC file time. False for a date or time out of range.
 bool entryTimeToUtc(unsigned long dosDateTime, platform::FileTime& utc);
 
+// entryTimeToUtc for the entries of one walk, one after another: it keeps the
+// last time converted, as an archive's entries mostly share a few times and
+// each conversion reads the time zone. One walk's: a time zone changed between
+// walks is read again.
+class EntryTimes {
+ public:
+  bool toUtc(unsigned long dosDateTime, platform::FileTime& utc);
+
+ private:
+  bool known_ = false;
+  unsigned long dosDateTime_ = 0;
+  bool converted_ = false;
+  platform::FileTime utc_;
+};
+
 // Sets the last-write time (and the creation time where the platform can) of
 // an open file to the entry's time; the last-access time stays as it is.
 bool stampEntryTime(platform::File& file, unsigned long dosDateTime);

@@ -12,6 +12,7 @@
 // (or leave nothing), as each file is written under a temporary name.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -52,6 +53,11 @@ class ExtractionWorkers {
   std::size_t threads() const { return pool_->threads(); }
   // Whether another entry may be handed over before the oldest is finished.
   bool hasRoom() const { return added_ < finished_ + window_; }
+  // The last entry to take back when there is no room: a batch, so that the
+  // calling thread wakes once for many entries rather than for each.
+  std::size_t batchEnd() const { return std::min(finished_ + window_ / 8, added_) - 1; }
+  // Waits until the entries through `item` are finished, without taking them back.
+  void waitThrough(std::size_t item) { pool_->waitFor(item); }
   std::size_t added() const { return added_; }
   std::size_t finished() const { return finished_; }
   void add(Entry entry);

@@ -23,33 +23,40 @@ void OrderedWorkers::stop() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  workAdded_.notify_all();
+  itemsDone_.notify_all();
   for (std::thread& thread : threads_) {
     if (thread.joinable()) thread.join();
   }
 }
 
+bool OrderedWorkers::workReady() const {
+  return stopping_ || next_ >= items_ || (next_ < released_ + window_ && next_ < offered_);
+}
+
 void OrderedWorkers::offer(std::size_t count) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    offered_ = count;
+  std::lock_guard<std::mutex> lock(mutex_);
+  const std::size_t before = offered_;
+  offered_ = count;
+  if (idle_ == 0 || !workReady()) return;
+  if (count > before + 1) {
+    workAdded_.notify_all();
+  } else {
+    workAdded_.notify_one();
   }
-  changed_.notify_all();
 }
 
 void OrderedWorkers::waitFor(std::size_t item) {
   std::unique_lock<std::mutex> lock(mutex_);
-  // The slot is the item's once the item is handed out: the one before it in
-  // that slot was released before this item could start.
-  changed_.wait(lock, [&] { return next_ > item && done_[item % window_] != 0; });
+  awaited_ = item;
+  itemsDone_.wait(lock, [&] { return doneThrough_ > item; });
+  awaited_ = kNobody;
 }
 
 void OrderedWorkers::release(std::size_t item) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    released_ = item + 1;
-  }
-  changed_.notify_all();
+  std::lock_guard<std::mutex> lock(mutex_);
+  released_ = item + 1;
+  if (idle_ > 0 && workReady()) workAdded_.notify_one();
 }
 
 void OrderedWorkers::work() {
@@ -57,9 +64,11 @@ void OrderedWorkers::work() {
     std::size_t item;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] {
-        return stopping_ || next_ >= items_ || (next_ < released_ + window_ && next_ < offered_);
-      });
+      if (!workReady()) {
+        ++idle_;
+        workAdded_.wait(lock, [&] { return workReady(); });
+        --idle_;
+      }
       if (stopping_ || next_ >= items_) return;
       item = next_++;
       done_[item % window_] = 0;
@@ -68,11 +77,12 @@ void OrderedWorkers::work() {
       job_(item);
     } catch (...) {
     }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      done_[item % window_] = 1;
-    }
-    changed_.notify_all();
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_[item % window_] = 1;
+    // A slot is reused only once the caller released its item, which it does
+    // only past doneThrough_: the flags from doneThrough_ to next_ are current.
+    while (doneThrough_ < next_ && done_[doneThrough_ % window_] != 0) ++doneThrough_;
+    if (awaited_ != kNobody && doneThrough_ > awaited_) itemsDone_.notify_one();
   }
 }
 

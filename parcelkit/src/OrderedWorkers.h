@@ -36,7 +36,7 @@ class OrderedWorkers {
   std::size_t threads() const { return threads_.size(); }
   // Lets the items before `count` start (the caller has them ready).
   void offer(std::size_t count);
-  // Waits until the job of `item` has finished; items are waited for in order.
+  // Waits until the jobs of `item` and of every item before it have finished.
   void waitFor(std::size_t item);
   // The caller is done with `item`: the next item beyond the window may start.
   void release(std::size_t item);
@@ -45,14 +45,24 @@ class OrderedWorkers {
 
  private:
   void work();
+  // Whether a waiting worker could take the next item.
+  bool workReady() const;
+
+  static constexpr std::size_t kNobody = static_cast<std::size_t>(-1);
 
   std::size_t items_;
   std::size_t window_;
   Job job_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // Workers and the caller wait apart, and each side is woken only when it
+  // waits and what it waits for has come: a wake-up costs both cores time.
+  std::condition_variable workAdded_;   // workers wait here
+  std::condition_variable itemsDone_;   // the caller waits here
+  unsigned idle_ = 0;                   // workers waiting
+  std::size_t awaited_ = kNobody;       // the item the caller waits for
   std::vector<char> done_;   // per item of the window, at item % window
   std::size_t next_ = 0;     // the next item to hand out
+  std::size_t doneThrough_ = 0;  // every item before this one has finished
   std::size_t offered_;      // items before this one may start
   std::size_t released_ = 0; // items the caller is done with
   bool stopping_ = false;

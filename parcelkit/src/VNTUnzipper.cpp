@@ -61,6 +61,11 @@ struct VNTUnzipperArchive {
   platform::ConfinedFolder target;
   std::string targetPath;
   bool walking = false;
+  // Where each entry's data starts, as the walk's overlap check found it by
+  // opening the entry raw (0 where it could not): the walk does not open the
+  // entry and read its local header again.
+  std::vector<std::uint64_t> dataStarts;
+  parcelkit::EntryTimes times;  // the walk's entry times
   // The files this walk wrote, as the system compares names: two entries that
   // name one file are reported, never merged without a trace.
   std::set<std::string> written;
@@ -296,9 +301,12 @@ namespace {
 // records pointing at one stored entry make a small archive write without
 // end. Each entry's data range is found by opening it raw (no inflating).
 // Entries that cannot be opened are left to fail on their own when reached.
-bool entriesOverlap(unzFile zip) {
+// `starts` receives each entry's data start, in entry order (0 where unknown).
+bool entriesOverlap(unzFile zip, std::vector<std::uint64_t>& starts) {
   std::vector<std::pair<ZPOS64_T, ZPOS64_T>> ranges;
+  starts.clear();
   for (int step = unzGoToFirstFile(zip); step == UNZ_OK; step = unzGoToNextFile(zip)) {
+    starts.push_back(0);
     unz_file_info64 entry;
     if (unzGetCurrentFileInfo64(zip, &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
         !parcelkit::applyZip64Sizes(zip, entry) || entry.compressed_size == 0) {
@@ -309,12 +317,24 @@ bool entriesOverlap(unzFile zip) {
     const ZPOS64_T start = unzGetCurrentFileZStreamPos64(zip);
     unzCloseCurrentFile(zip);
     ranges.emplace_back(start, start + entry.compressed_size);
+    starts.back() = start;
   }
   std::sort(ranges.begin(), ranges.end());
   for (std::size_t i = 1; i < ranges.size(); ++i) {
     if (ranges[i].first < ranges[i - 1].second) return true;
   }
   return false;
+}
+
+// The data start that the walk's overlap check found for the current entry; 0
+// when there is none to trust (not walking, or the entry could not be opened).
+std::uint64_t knownDataStart(const VNTUnzipperArchive& archive) {
+  unz64_file_pos position;
+  if (!archive.walking || unzGetFilePos64(archive.zip, &position) != UNZ_OK ||
+      position.num_of_file >= archive.dataStarts.size()) {
+    return 0;
+  }
+  return archive.dataStarts[static_cast<std::size_t>(position.num_of_file)];
 }
 
 // What an extraction with workers came to; noThreads when none could start
@@ -339,6 +359,7 @@ WorkersOutcome extractWithWorkers(VNTUnzipperArchive& archive, const std::string
   std::map<std::string, std::size_t> writtenBy;
   bool failed = false;
   const auto finishThrough = [&](std::size_t item) {
+    if (!failed && writers.finished() <= item) writers.waitThrough(item);
     while (!failed && writers.finished() <= item) failed = !writers.finishOldest();
     return !failed;
   };
@@ -353,7 +374,7 @@ WorkersOutcome extractWithWorkers(VNTUnzipperArchive& archive, const std::string
   };
   bool walked = true;
   for (std::size_t item = 0;; ++item) {
-    if (!writers.hasRoom() && !finishThrough(writers.finished())) return fail();
+    if (!writers.hasRoom() && !finishThrough(writers.batchEnd())) return fail();
     parcelkit::ExtractionWorkers::Entry entry;
     UZ_FileInfo info;
     std::string name;
@@ -377,7 +398,7 @@ WorkersOutcome extractWithWorkers(VNTUnzipperArchive& archive, const std::string
         parcelkit::logFolderError(entry.place.target, e, entry.log);
         entry.failed = true;
       } else if (!info.isFolder) {
-        entry.failed = !parcelkit::locateEntryData(archive.zip, info, entry.place, entry.data, entry.log);
+        entry.failed = !parcelkit::locateEntryData(archive.zip, info, knownDataStart(archive), archive.times, entry.place, entry.data, entry.log);
         entry.write = !entry.failed;
       }
     }
@@ -419,7 +440,18 @@ bool VNTUnzipper::unzipTo(VNTString folder, bool flatten) {
     logNdu("NDU: ", VNTString("More entries announced than can be counted: ") + std::to_string(count).c_str());
     return false;
   }
-  if (entriesOverlap(_state->archive->zip)) {
+  // The target tree is entered once for the whole walk.
+  struct Walk {
+    VNTUnzipperArchive& archive;
+    ~Walk() {
+      archive.walking = false;
+      archive.written.clear();
+      archive.dataStarts.clear();
+      archive.times = parcelkit::EntryTimes();
+      archive.target.close();
+    }
+  } walk{*_state->archive};
+  if (entriesOverlap(_state->archive->zip, _state->archive->dataStarts)) {
     logNdu("NDU: ", "Overlapping entries: the archive is refused");
     return false;
   }
@@ -427,15 +459,6 @@ bool VNTUnzipper::unzipTo(VNTString folder, bool flatten) {
     logNdu("NDU: ", "Cannot goto first file");
     return false;
   }
-  // The target tree is entered once for the whole walk.
-  struct Walk {
-    VNTUnzipperArchive& archive;
-    ~Walk() {
-      archive.walking = false;
-      archive.written.clear();
-      archive.target.close();
-    }
-  } walk{*_state->archive};
   // A folder derived from the archive's name may lie where others can write:
   // a link planted there is refused rather than followed.
   const platform::FileLinks rootLinks = rootChosenByCaller ? platform::FileLinks::follow : platform::FileLinks::noFollow;
@@ -527,7 +550,8 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const char* entryName,
     return false;
   }
   parcelkit::EntryData data;
-  if (!parcelkit::locateEntryData(archive.zip, info, place, data, log)) return false;
+  parcelkit::EntryTimes ownTimes;
+  if (!parcelkit::locateEntryData(archive.zip, info, knownDataStart(archive), archive.walking ? archive.times : ownTimes, place, data, log)) return false;
   const bool written = parcelkit::writeEntryFile(archive.stream->file(), archive.map.isMapped() ? &archive.map : nullptr,
                                                  tree, place, data, log);
   if (archive.walking) archive.mapPassed.passed(data.start + data.compressedSize);

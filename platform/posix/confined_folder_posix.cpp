@@ -89,12 +89,9 @@ Win32Error system::createConfinedTemporary(File::NativeHandle folder, const std:
 Win32Error system::replaceConfinedFile(File::NativeHandle folder, const std::string&, const std::string&,
                                        const std::string& temporary, const std::string& baseName) {
   const int at = static_cast<int>(folder);
-  // A folder is never replaced. A file is, whatever locks others hold on it:
-  // a lock that any reader may take must not stop an update (those who have
-  // the older file open keep it).
-  struct stat st;
-  if (::fstatat(at, baseName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
-    return kErrorAccessDenied;
+  // A folder is never replaced: renaming a file over one fails (EISDIR). A
+  // file is, whatever locks others hold on it: a lock that any reader may take
+  // must not stop an update (those who have the older file open keep it).
   if (::renameat(at, temporary.c_str(), at, baseName.c_str()) != 0) {
     return errno == EISDIR || errno == ENOTEMPTY ? kErrorAccessDenied : errorFromErrno(errno);
   }
