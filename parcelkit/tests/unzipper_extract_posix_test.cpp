@@ -143,6 +143,34 @@ TEST_F(TimeStampTest, LastWriteIsLocalEntryTimeInUtcAndMatchesInfoZip) {
   }
 }
 
+// One walk converts a time shared by several entries once; the next walk of
+// the same unzipper reads the time zone again.
+TEST_F(TimeStampTest, SharedTimesAreStampedOnEveryEntryAndASecondWalkReadsTheZoneAgain) {
+  makeZip(tmp_ / "t.zip",
+          "[{\"name\": \"a.txt\", \"data\": \"x\", \"date\": [2021, 1, 15, 10, 20, 30]},"
+          " {\"name\": \"b.txt\", \"data\": \"y\", \"date\": [2021, 1, 15, 10, 20, 30]},"
+          " {\"name\": \"c.txt\", \"data\": \"z\", \"date\": [2021, 7, 15, 10, 20, 30]},"
+          " {\"name\": \"d.txt\", \"data\": \"w\", \"date\": [2021, 1, 15, 10, 20, 30]}]");
+  const auto stamps = [&](const fs::path& folder) {
+    std::vector<std::time_t> seen;
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+      struct stat st {};
+      EXPECT_EQ(::stat((folder / name).string().c_str(), &st), 0) << name;
+      seen.push_back(st.st_mtim.tv_sec);
+    }
+    return seen;
+  };
+  VNTUnzipper unzipper;
+  ASSERT_TRUE(unzipper.openZip((tmp_ / "t.zip").string().c_str()));
+  ASSERT_TRUE(unzipper.unzipTo((tmp_ / "eastern").string().c_str(), false));
+  const std::time_t winter = utcOf(2021, 1, 15, 15, 20, 30), summer = utcOf(2021, 7, 15, 14, 20, 30);
+  EXPECT_EQ(stamps(tmp_ / "eastern"), (std::vector<std::time_t>{winter, winter, summer, winter}));
+  suite_test::ScopedTimeZone utc("UTC0");
+  ASSERT_TRUE(unzipper.unzipTo((tmp_ / "utc").string().c_str(), false));
+  const std::time_t winterUtc = utcOf(2021, 1, 15, 10, 20, 30), summerUtc = utcOf(2021, 7, 15, 10, 20, 30);
+  EXPECT_EQ(stamps(tmp_ / "utc"), (std::vector<std::time_t>{winterUtc, winterUtc, summerUtc, winterUtc}));
+}
+
 // setFileModTime is protected: reached through a subclass, as a caller would.
 class TimeSetter : public VNTUnzipper {
  public:
