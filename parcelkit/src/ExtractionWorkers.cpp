@@ -11,6 +11,9 @@ namespace {
 // entry (tens of milliseconds, hundreds of small files). An entry waiting
 // holds only its place and its records.
 constexpr std::size_t kAheadPerWorker = 256;
+// Files up to this size go to one worker with the others of their folder;
+// larger ones are worth a worker of their own.
+constexpr std::uint64_t kSmallFile = 256 * 1024;
 
 void lowerTo(std::atomic<std::size_t>& value, std::size_t item) {
   std::size_t seen = value.load();
@@ -28,14 +31,20 @@ ExtractionWorkers::ExtractionWorkers(platform::File& archive, const platform::Ma
       root_(std::move(root)),
       links_(links),
       window_(std::size_t(workers) * kAheadPerWorker),
-      slots_(window_) {
+      slots_(window_),
+      joins_(window_, 0) {
   pool_.reset(new OrderedWorkers(
-      entries, workers, window_, [this](std::size_t item) { write(item); }, 0));
+      entries, workers, window_, [this](std::size_t item) { write(item); }, 0,
+      [this](std::size_t item) { return joins_[item % window_] != 0; }));
 }
 
 ExtractionWorkers::~ExtractionWorkers() { pool_->stop(); }
 
 void ExtractionWorkers::add(Entry entry) {
+  const bool small = entry.write && entry.data.uncompressedSize <= kSmallFile;
+  joins_[added_ % window_] = small && lastSmall_ && entry.place.folder == lastFolder_;
+  lastSmall_ = small;
+  if (small) lastFolder_ = entry.place.folder;
   slots_[added_ % window_] = std::move(entry);
   pool_->offer(++added_);
 }

@@ -77,6 +77,12 @@ class ExtractionWorkers {
   const platform::FileLinks links_;
   const std::size_t window_;
   std::vector<Entry> slots_;  // the entry of item i at i % window_
+  // Whether item i's file goes with the item before it to one worker (at i %
+  // window_): small files of one folder, so that two workers seldom create
+  // and rename names in one folder at once, which the system does in turn.
+  std::vector<char> joins_;
+  std::string lastFolder_;  // the folder of the entry added last, when it was a small file
+  bool lastSmall_ = false;
   std::size_t added_ = 0;
   std::size_t finished_ = 0;
   // The first entry that failed on a worker; entries after it do not start.

@@ -5,8 +5,13 @@
 namespace parcelkit {
 
 OrderedWorkers::OrderedWorkers(std::size_t items, unsigned workers, std::size_t window, Job job,
-                               std::size_t offered)
-    : items_(items), window_(window == 0 ? 1 : window), job_(std::move(job)), done_(window_, 0), offered_(offered) {
+                               std::size_t offered, JoinsRun joinsRun)
+    : items_(items),
+      window_(window == 0 ? 1 : window),
+      job_(std::move(job)),
+      joinsRun_(std::move(joinsRun)),
+      done_(window_, 0),
+      offered_(offered) {
   for (unsigned i = 0; i < workers && i < items; ++i) {
     try {
       threads_.emplace_back(&OrderedWorkers::work, this);
@@ -30,9 +35,9 @@ void OrderedWorkers::stop() {
   }
 }
 
-bool OrderedWorkers::workReady() const {
-  return stopping_ || next_ >= items_ || (next_ < released_ + window_ && next_ < offered_);
-}
+bool OrderedWorkers::mayStart() const { return next_ < items_ && next_ < released_ + window_ && next_ < offered_; }
+
+bool OrderedWorkers::workReady() const { return stopping_ || next_ >= items_ || mayStart(); }
 
 void OrderedWorkers::offer(std::size_t count) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -61,7 +66,7 @@ void OrderedWorkers::release(std::size_t item) {
 
 void OrderedWorkers::work() {
   for (;;) {
-    std::size_t item;
+    std::size_t first, end;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       if (!workReady()) {
@@ -70,19 +75,25 @@ void OrderedWorkers::work() {
         --idle_;
       }
       if (stopping_ || next_ >= items_) return;
-      item = next_++;
-      done_[item % window_] = 0;
+      first = next_;
+      do {
+        done_[next_ % window_] = 0;
+        ++next_;
+      } while (joinsRun_ && next_ - first < kLongestRun && mayStart() && joinsRun_(next_));
+      end = next_;
     }
-    try {
-      job_(item);
-    } catch (...) {
+    for (std::size_t item = first; item < end; ++item) {
+      try {
+        job_(item);
+      } catch (...) {
+      }
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_[item % window_] = 1;
+      // A slot is reused only once the caller released its item, which it does
+      // only past doneThrough_: the flags from doneThrough_ to next_ are current.
+      while (doneThrough_ < next_ && done_[doneThrough_ % window_] != 0) ++doneThrough_;
+      if (awaited_ != kNobody && doneThrough_ > awaited_) itemsDone_.notify_one();
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    done_[item % window_] = 1;
-    // A slot is reused only once the caller released its item, which it does
-    // only past doneThrough_: the flags from doneThrough_ to next_ are current.
-    while (doneThrough_ < next_ && done_[doneThrough_ % window_] != 0) ++doneThrough_;
-    if (awaited_ != kNobody && doneThrough_ > awaited_) itemsDone_.notify_one();
   }
 }
 

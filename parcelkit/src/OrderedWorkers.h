@@ -20,13 +20,19 @@ class OrderedWorkers {
  public:
   // Must not throw; a job that does anyway counts as done with whatever it wrote.
   using Job = std::function<void(std::size_t item)>;
+  // Whether an offered item belongs with the item before it (a run): a worker
+  // that takes an item takes the offered items of its run with it, up to
+  // kLongestRun, and does them in order. Called with the workers' lock held,
+  // only for items already offered.
+  using JoinsRun = std::function<bool(std::size_t item)>;
+  static constexpr std::size_t kLongestRun = 32;
 
   static constexpr std::size_t kAllOffered = static_cast<std::size_t>(-1);
 
   // Starts up to `workers` threads; fewer when the system gives fewer. Only
   // the first `offered` items may start until offer() lets more.
   OrderedWorkers(std::size_t items, unsigned workers, std::size_t window, Job job,
-                 std::size_t offered = kAllOffered);
+                 std::size_t offered = kAllOffered, JoinsRun joinsRun = nullptr);
   // Takes no new items, then waits for the jobs under way.
   ~OrderedWorkers();
   OrderedWorkers(const OrderedWorkers&) = delete;
@@ -47,12 +53,15 @@ class OrderedWorkers {
   void work();
   // Whether a waiting worker could take the next item.
   bool workReady() const;
+  // Whether the next item may start now (offered, inside the window).
+  bool mayStart() const;
 
   static constexpr std::size_t kNobody = static_cast<std::size_t>(-1);
 
   std::size_t items_;
   std::size_t window_;
   Job job_;
+  JoinsRun joinsRun_;
   std::mutex mutex_;
   // Workers and the caller wait apart, and each side is woken only when it
   // waits and what it waits for has come: a wake-up costs both cores time.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # ParcelKit's worker threads under ThreadSanitizer, in a build of their own (TSan
 # cannot be combined with the ASan build): zipping and extracting with workers,
-# faults on a worker included. Any race report fails the stage. Only these tests
+# faults on a worker included, and the worker pool itself. Any race report fails the stage. Only these tests
 # run, to keep the stage short.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -12,4 +12,4 @@ cmake --build "$build" -j 2 --target parcelkit_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
   PARCELKIT_TEST_TOOLS="$PWD/parcelkit/tests" \
   "$build/parcelkit/parcelkit_tests" --gtest_brief=1 \
-  --gtest_filter='*ZipperWorkers*:*UnzipperWorkers*:*UnzipperWorkerFault*'
+  --gtest_filter='*ZipperWorkers*:*UnzipperWorkers*:*UnzipperWorkerFault*:*OrderedWorkers*'
