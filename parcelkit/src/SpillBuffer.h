@@ -1,11 +1,14 @@
 // The deflated data of one entry while it waits for its turn to be written:
-// held in memory up to a bound, and in a temporary file from there on, so that
-// an entry of any size costs no more memory than the bound.
+// held in memory while the budget that all waiting entries share has room, and
+// in a temporary file from there on, so that any number of entries of any size
+// cost no more memory together than the budget.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,12 +16,24 @@
 
 namespace parcelkit {
 
+// Bytes that the spill buffers of one run may hold in memory together.
+class SpillBudget {
+ public:
+  explicit SpillBudget(std::size_t bytes) : left_(bytes) {}
+  // Takes `size` bytes when that many are left.
+  bool take(std::size_t size);
+  void giveBack(std::size_t size) { left_ += size; }
+
+ private:
+  std::atomic<std::size_t> left_;
+};
+
 class SpillBuffer {
  public:
   // Makes the temporary file: creates it new and gives its name.
   using FileMaker = std::function<platform::Win32Error(platform::File& file, std::string& name)>;
 
-  SpillBuffer(std::size_t memoryBound, FileMaker makeFile);
+  SpillBuffer(SpillBudget& budget, FileMaker makeFile);
   ~SpillBuffer();
   SpillBuffer(const SpillBuffer&) = delete;
   SpillBuffer& operator=(const SpillBuffer&) = delete;
@@ -32,9 +47,17 @@ class SpillBuffer {
   bool spilled() const { return file_.isOpen(); }
 
  private:
-  std::size_t memoryBound_;
+  // Memory is taken in chunks of this size: no buffer grows by copying itself,
+  // and the budget is counted in what is really held.
+  static constexpr std::size_t kChunk = 64 * 1024;
+
+  bool spill();
+  void freeChunks();
+
+  SpillBudget& budget_;
   FileMaker makeFile_;
-  std::vector<unsigned char> memory_;
+  std::vector<std::unique_ptr<unsigned char[]>> chunks_;
+  std::size_t lastUsed_ = kChunk;  // bytes used in the last chunk
   platform::File file_;
   std::string fileName_;
 };

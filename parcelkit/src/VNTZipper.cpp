@@ -32,6 +32,8 @@ namespace {
 // Sources are read and handed to minizip in blocks of this size: large enough
 // that zlib and the system are called seldom, small enough to keep memory bounded.
 constexpr std::size_t kBlockSize = 64 * 1024;
+// Entries that zipping workers may deflate ahead of the one being written, per worker.
+constexpr std::size_t kEntriesAheadPerWorker = 8;
 // The longest name or extension part that a path may have.
 constexpr std::size_t kMaxNamePart = 255;
 // Sources from this size on are written as zip64 entries: their data, or what
@@ -371,7 +373,7 @@ struct AheadEntry {
 // The work of addSource up to the archive: the same checks, the same entry
 // record and the same deflate stream, read in the same blocks, so that the
 // archive is byte for byte what the calling thread alone writes.
-void deflateAhead(const VNTZipperArchive& archive, const std::string& sourcePath, std::size_t memoryBound,
+void deflateAhead(const VNTZipperArchive& archive, const std::string& sourcePath, parcelkit::SpillBudget& budget,
                   AheadEntry& entry) {
   if (sourcePath.empty() || !entryNameOf(sourcePath, entry.name) || readsAsPathElsewhere(entry.name)) return;
   platform::File source;
@@ -391,7 +393,7 @@ void deflateAhead(const VNTZipperArchive& archive, const std::string& sourcePath
   entry.zip64 = size >= kZip64From;
   // The temporary file is readable by no more than the source is.
   const std::string& beside = archive.temporary.empty() ? archive.path : archive.temporary;
-  entry.data.reset(new parcelkit::SpillBuffer(memoryBound, [&](platform::File& file, std::string& name) {
+  entry.data.reset(new parcelkit::SpillBuffer(budget, [&](platform::File& file, std::string& name) {
     return createTemporaryBeside(beside, file, name, &source);
   }));
   parcelkit::EntryDeflater deflater(
@@ -451,18 +453,20 @@ bool addPathsWithWorkers(VNTZipperArchive& archive, const std::vector<std::strin
   } catch (const std::bad_alloc&) {
     return false;
   }
-  // One entry is written while the workers deflate the next ones; the bytes in
-  // memory are shared out among all that may wait at once.
-  const std::size_t window = std::size_t(workers) + 1;
-  const std::size_t memoryBound = parcelkit::zipWorkersInFlightBytes.load() / window;
+  // One entry is written while the workers deflate the next ones, up to a few
+  // entries per worker ahead of it, so that a worker that finished a small entry
+  // need not wait while another deflates a large one. What they all hold in
+  // memory comes out of one budget; the rest waits in temporary files.
+  const std::size_t window = std::size_t(workers) * kEntriesAheadPerWorker;
+  parcelkit::SpillBudget budget(parcelkit::zipWorkersInFlightBytes.load());
   const VNTZipperArchive& reading = archive;
   parcelkit::OrderedWorkers pool(paths.size(), workers, window, [&](std::size_t item) {
-    deflateAhead(reading, paths[item], memoryBound, entries[item]);
+    deflateAhead(reading, paths[item], budget, entries[item]);
   });
   if (pool.threads() == 0) {
     // No thread could be started: the calling thread does the work itself.
     for (std::size_t i = 0; i < paths.size(); ++i) {
-      deflateAhead(reading, paths[i], memoryBound, entries[i]);
+      deflateAhead(reading, paths[i], budget, entries[i]);
       if (entries[i].outcome == AheadEntry::refused) return false;
       const bool written = writeAhead(archive, entries[i]);
       entries[i].data.reset();

@@ -201,11 +201,15 @@ int zip(const std::string& archive, const std::vector<std::string>& files) {
   unsigned added = 0;
   std::uint64_t bytesDone = 0;
   bool failed = false;
-  // With workers the files go in runs of ordinary files, a few per worker, so
-  // that the workers have entries to deflate ahead while the progress still
-  // moves; a file found not to be an ordinary file goes alone, so that a
-  // failure names it.
-  const std::size_t run = workers > 1 ? std::size_t(workers) * 4 : 1;
+  // With workers the files go in runs of ordinary files, so that the workers
+  // have entries to deflate ahead: each run starts the threads anew and ends
+  // when its slowest entry does, so runs are as long as the progress line
+  // allows (every stretch of ordinary files in one run when no line is shown;
+  // else up to 64 files or 32 MiB per worker, so that the line still moves).
+  // A file found not to be an ordinary file goes alone, so that a failure names it.
+  const bool shown = progress.shown();
+  const std::size_t runFiles = workers <= 1 ? 1 : shown ? std::size_t(workers) * 64 : files.size();
+  const std::uint64_t runBytes = shown ? std::uint64_t(workers) * 32 * 1024 * 1024 : ~std::uint64_t(0);
   for (std::size_t i = 0; i < files.size() && !failed;) {
     if (files[i].empty()) {
       ++i;
@@ -213,7 +217,10 @@ int zip(const std::string& archive, const std::vector<std::string>& files) {
     }
     std::size_t end = i + 1;
     if (ordinary[i]) {
-      while (end < files.size() && end - i < run && ordinary[end] && !files[end].empty()) ++end;
+      std::uint64_t bytes = sizes[i];
+      while (end < files.size() && end - i < runFiles && bytes < runBytes && ordinary[end] && !files[end].empty()) {
+        bytes += sizes[end++];
+      }
     }
     bool ok;
     if (end - i == 1) {
