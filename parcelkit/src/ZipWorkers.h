@@ -1,6 +1,6 @@
 // How much deflated data zipping workers hold in memory at most, over all the
-// entries in flight; an entry's share beyond its part of it goes to a
-// temporary file beside the archive until the entry is written.
+// entries in flight (one SpillBudget); an entry that finds it spent goes on in
+// a temporary file beside the archive until the entry is written.
 #pragma once
 
 #include <atomic>

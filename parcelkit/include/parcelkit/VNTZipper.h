@@ -66,8 +66,8 @@ class PARCELKIT_API VNTZipper {
   // How many threads addFilesToZip uses: with more than 1, that many workers
   // deflate the next entries of the list while the calling thread writes them
   // in order, so the archive is byte for byte what the calling thread alone
-  // writes. The deflated data waiting is bounded in memory; an entry's share
-  // beyond that waits in a temporary file beside the archive. 0 and 1 (the
+  // writes. The deflated data waiting is bounded in memory (32 MiB over all
+  // entries); what does not fit waits in temporary files beside the archive. 0 and 1 (the
   // default): all work on the calling thread. Other operations always run on
   // the calling thread.
   void setWorkers(unsigned workers);
