@@ -13,6 +13,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file.h"
@@ -209,6 +210,24 @@ Win32Error readRegistryValue(const RegistryKey::State& key, const std::string& n
                              std::string& bytes);
 Win32Error writeRegistryValue(const RegistryKey::State& key, const std::string& name, std::uint32_t type,
                               const std::string& bytes);
+
+// --- text.h, ansi_text.h: code pages. Where narrow text is UTF-8 already (POSIX) it
+// passes unchanged.
+
+enum class CodePage { ansi, oem };
+// Text in `page` as UTF-8; false, leaving `utf8` alone, for bytes that are no text of it.
+bool codePageToUtf8(CodePage page, std::string_view text, std::string& utf8);
+// UTF-8 in the ANSI code page; false for bytes that are not UTF-8 and for a character
+// the code page lacks (the caller empties `ansi`).
+bool utf8ToAnsiExactly(std::string_view utf8, std::string& ansi);
+// UTF-8 in the ANSI code page as the system's command line carries it: a character the
+// code page lacks becomes a look-alike or '?'.
+std::string utf8ToAnsiAsCommandLine(std::string_view utf8);
+bool ansiCodePageIsUtf8();
+// Whether `byte` starts a two-byte character of the ANSI code page (not UTF-8).
+bool ansiLeadByte(unsigned char byte);
+// The form of a name under which the system's names compare equal.
+std::string fileNameKey(std::string_view utf8);
 
 }  // namespace system
 

@@ -3,7 +3,6 @@
 
 #include "windows_support.h"
 #include "platform/command_line_tail.h"
-#include "wide_text.h"
 
 namespace platform {
 
