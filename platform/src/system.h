@@ -229,6 +229,14 @@ bool ansiLeadByte(unsigned char byte);
 // The form of a name under which the system's names compare equal.
 std::string fileNameKey(std::string_view utf8);
 
+// --- process_exit.h, process_id.h, process_signals.h: the process.
+
+// Ends the process with `status`, as much of it as the system hands the parent.
+[[noreturn]] void endProcess(std::uint32_t status);
+unsigned long currentProcessId() noexcept;
+// Makes a write beyond the file-size limit fail as a write instead of raising a signal.
+void reportFileSizeLimitAsError();
+
 }  // namespace system
 
 // Portable pieces the systems' halves use.
