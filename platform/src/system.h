@@ -22,6 +22,7 @@
 #include "platform/registry.h"
 #include "platform/service_manager.h"
 #include "platform/standard_streams.h"
+#include "platform/thread_slot.h"
 #include "platform/win32_error.h"
 
 namespace platform {
@@ -236,6 +237,26 @@ std::string fileNameKey(std::string_view utf8);
 unsigned long currentProcessId() noexcept;
 // Makes a write beyond the file-size limit fail as a write instead of raising a signal.
 void reportFileSizeLimitAsError();
+
+// --- command_line_tail.h: processCommandLine.
+
+// This process's command line in UTF-8; false where the system keeps none.
+bool processCommandLine(std::string& commandLine);
+
+// --- static_lock.h, thread_slot.h: StaticLock and ThreadSlot.
+
+// Takes and releases the lock in `storage` (StaticLock::kStorageSize bytes, all zero
+// bits when unlocked and never locked).
+void lockStorage(unsigned char* storage) noexcept;
+void unlockStorage(unsigned char* storage) noexcept;
+// Makes a key for a per-thread value whose `cleanup` runs at thread end with a value
+// that is not null; false when the system has none to give.
+bool createThreadKey(ThreadSlot::Cleanup cleanup, std::uint32_t& key) noexcept;
+void* threadKeyValue(std::uint32_t key) noexcept;
+bool setThreadKeyValue(std::uint32_t key, void* value) noexcept;
+// Gives the key back; where the system hands the values still held to the clean-up
+// (Windows), on this thread.
+void deleteThreadKey(std::uint32_t key) noexcept;
 
 }  // namespace system
 
