@@ -1,24 +1,25 @@
-// POSIX: narrow text is the suite's own and file names are bytes; nothing is
-// converted, and names compare byte for byte.
-#include "platform/text.h"
+// Code pages on POSIX: narrow text is the suite's own (UTF-8, the locale's encoding) and
+// file names are bytes; nothing is converted, and names compare byte for byte.
+#include "system.h"
 
 namespace platform {
 
-bool ansiToUtf8(std::string_view ansi, std::string& utf8) {
-  utf8.assign(ansi);
+bool system::codePageToUtf8(CodePage, std::string_view text, std::string& utf8) {
+  utf8.assign(text);
   return true;
 }
 
-bool utf8ToAnsi(std::string_view utf8, std::string& ansi) {
+bool system::utf8ToAnsiExactly(std::string_view utf8, std::string& ansi) {
   ansi.assign(utf8);
   return true;
 }
 
-bool oemToUtf8(std::string_view oem, std::string& utf8) {
-  utf8.assign(oem);
-  return true;
-}
+std::string system::utf8ToAnsiAsCommandLine(std::string_view utf8) { return std::string(utf8); }
 
-std::string fileNameKey(std::string_view utf8) { return std::string(utf8); }
+bool system::ansiCodePageIsUtf8() { return true; }
+
+bool system::ansiLeadByte(unsigned char) { return false; }
+
+std::string system::fileNameKey(std::string_view utf8) { return std::string(utf8); }
 
 }  // namespace platform

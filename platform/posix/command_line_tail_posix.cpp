@@ -1,8 +1,8 @@
 // POSIX keeps no command line for a process, only its split arguments.
-#include "platform/command_line_tail.h"
+#include "system.h"
 
 namespace platform {
 
-bool processCommandLine(std::string&) { return false; }
+bool system::processCommandLine(std::string&) { return false; }
 
 }  // namespace platform

@@ -10,7 +10,6 @@
 
 #include "posix_support.h"
 #include "platform/confined_folder.h"
-#include "stranded_temporaries.h"
 #include "system.h"
 
 namespace platform {

@@ -1,5 +1,6 @@
 // What the POSIX half's files share: errno turned into the suite's Win32 numbers,
-// system calls retried after a signal, and writes carried through to the last byte.
+// system calls retried after a signal, writes carried through to the last byte, and
+// what finds stranded temporaries.
 #pragma once
 
 #include <sys/types.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/win32_error.h"
 
@@ -21,6 +23,14 @@ Win32Error errorFromErrno(int err) noexcept;
 // when the folder that should hold the last component exists, the file is
 // missing (2); otherwise the path is (3).
 Win32Error errorFromErrnoForPath(int err, const std::string& path);
+
+// Whether the process `pid` has ended; never true for this process. Temporaries whose
+// names carry the number of an ended process were stranded by a killed run.
+bool processHasEnded(long pid);
+
+// The names in the folder open as `folderFd` (find_files_posix.cpp); none when it
+// cannot be listed.
+std::vector<std::string> folderEntryNames(int folderFd);
 
 // Calls `call` again for as long as it fails with EINTR, and returns its last
 // result. `call` is a system call in the usual form: negative (-1) on failure,

@@ -31,7 +31,6 @@
 #include "platform/service_manager.h"
 #include "service_manager_state.h"
 #include "system.h"
-#include "stranded_temporaries.h"
 #include "systemd_unit.h"
 
 extern char** environ;

@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "platform/static_lock.h"
+#include "system.h"
 
 namespace platform {
 
@@ -17,8 +17,8 @@ pthread_mutex_t* native(unsigned char* storage) {
 }
 }  // namespace
 
-void StaticLock::lock() noexcept { pthread_mutex_lock(native(storage_)); }
+void system::lockStorage(unsigned char* storage) noexcept { pthread_mutex_lock(native(storage)); }
 
-void StaticLock::unlock() noexcept { pthread_mutex_unlock(native(storage_)); }
+void system::unlockStorage(unsigned char* storage) noexcept { pthread_mutex_unlock(native(storage)); }
 
 }  // namespace platform

@@ -1,39 +1,29 @@
 // ThreadSlot on POSIX: a pthread key, whose destructor runs at thread end with the value.
 #include <pthread.h>
 
-#include <mutex>
-
-#include "platform/thread_slot.h"
+#include "system.h"
 
 namespace platform {
 
 static_assert(sizeof(pthread_key_t) <= sizeof(std::uint32_t), "the key fits");
 
-bool ThreadSlot::make() noexcept {
-  std::lock_guard<StaticLock> hold(lock_);
-  if (made_.load(std::memory_order_relaxed)) return true;
-  pthread_key_t key;
-  if (pthread_key_create(&key, cleanup_) != 0) return false;
-  key_ = static_cast<std::uint32_t>(key);
-  made_.store(true, std::memory_order_release);
+bool system::createThreadKey(ThreadSlot::Cleanup cleanup, std::uint32_t& key) noexcept {
+  pthread_key_t made;
+  if (pthread_key_create(&made, cleanup) != 0) return false;
+  key = static_cast<std::uint32_t>(made);
   return true;
 }
 
-void* ThreadSlot::get() noexcept {
-  if (!made_.load(std::memory_order_acquire)) return nullptr;
-  return pthread_getspecific(static_cast<pthread_key_t>(key_));
+void* system::threadKeyValue(std::uint32_t key) noexcept {
+  return pthread_getspecific(static_cast<pthread_key_t>(key));
 }
 
-bool ThreadSlot::set(void* value) noexcept {
-  if (!made_.load(std::memory_order_acquire) && !make()) return false;
-  return pthread_setspecific(static_cast<pthread_key_t>(key_), value) == 0;
+bool system::setThreadKeyValue(std::uint32_t key, void* value) noexcept {
+  return pthread_setspecific(static_cast<pthread_key_t>(key), value) == 0;
 }
 
-void ThreadSlot::release() noexcept {
-  std::lock_guard<StaticLock> hold(lock_);
-  if (!made_.load(std::memory_order_relaxed)) return;
-  made_.store(false, std::memory_order_release);
-  pthread_key_delete(static_cast<pthread_key_t>(key_));
+void system::deleteThreadKey(std::uint32_t key) noexcept {
+  pthread_key_delete(static_cast<pthread_key_t>(key));
 }
 
 }  // namespace platform

@@ -1,6 +1,24 @@
 #include "platform/ansi_text.h"
 
+#include "system.h"
+
 namespace platform {
+
+std::string toAnsiTextAsCommandLine(std::string_view utf8) { return system::utf8ToAnsiAsCommandLine(utf8); }
+
+std::size_t ansiTextPrefixLength(std::string_view ansi, std::size_t limit) {
+  if (ansi.size() <= limit) return ansi.size();
+  if (system::ansiCodePageIsUtf8()) return utf8PrefixLength(ansi, limit);
+  // Walk whole characters: a lead byte of a double-byte code page takes the next byte with it.
+  std::size_t kept = 0;
+  while (kept < limit) {
+    const std::size_t next =
+        system::ansiLeadByte(static_cast<unsigned char>(ansi[kept])) ? kept + 2 : kept + 1;
+    if (next > limit) break;
+    kept = next;
+  }
+  return kept;
+}
 
 std::size_t utf8PrefixLength(std::string_view utf8, std::size_t limit) {
   if (utf8.size() <= limit) return utf8.size();

@@ -1,5 +1,7 @@
 #include "platform/command_line_tail.h"
 
+#include "system.h"
+
 namespace platform {
 
 // As the C runtime finds the windowed entry point's argument: every byte up to a
@@ -17,5 +19,7 @@ std::string commandLineTail(const std::string& commandLine) {
   while (i < n && separates(commandLine[i])) ++i;
   return commandLine.substr(i);
 }
+
+bool processCommandLine(std::string& commandLine) { return system::processCommandLine(commandLine); }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/fault_injection.h"
 #include "platform/file_system.h"
@@ -23,20 +24,32 @@ std::string joinPath(const std::string& folder, const std::string& name) {
   return folder.empty() || isPathSeparator(folder.back()) ? folder + name : folder + kPathSeparator + name;
 }
 
-// The relative path with its empty and "." elements dropped and this platform's separator
-// between the rest.
-std::string cleanRelative(const std::string& relative) {
-  std::string clean;
+// The elements of a relative path, its empty and "." elements dropped.
+std::vector<std::string> pathElements(const std::string& relative) {
+  std::vector<std::string> elements;
   std::string::size_type start = 0;
   while (start < relative.size()) {
     std::string::size_type end = start;
     while (end < relative.size() && !isPathSeparator(relative[end])) ++end;
-    const std::string element = relative.substr(start, end - start);
+    std::string element = relative.substr(start, end - start);
     start = end + 1;
-    if (element.empty() || element == ".") continue;
-    clean = clean.empty() ? element : clean + kPathSeparator + element;
+    if (!element.empty() && element != ".") elements.push_back(std::move(element));
   }
+  return elements;
+}
+
+// The relative path with its empty and "." elements dropped and this platform's separator
+// between the rest.
+std::string cleanRelative(const std::string& relative) {
+  std::string clean;
+  for (const std::string& element : pathElements(relative))
+    clean = clean.empty() ? element : clean + kPathSeparator + element;
   return clean;
+}
+
+void closeFolders(std::vector<File::NativeHandle>& folders) {
+  for (File::NativeHandle folder : folders) system::closeFolder(folder);
+  folders.clear();
 }
 
 }  // namespace
@@ -62,8 +75,7 @@ bool temporaryNameProcess(const std::string& text, long& pid) {
 ConfinedFolder::~ConfinedFolder() { close(); }
 
 void ConfinedFolder::close() {
-  for (File::NativeHandle level : entered_) system::closeFolder(level);
-  entered_.clear();
+  closeFolders(entered_);
   if (root_ != File::kNoHandle) system::closeFolder(root_);
   root_ = File::kNoHandle;
   currentPath_.clear();
@@ -80,32 +92,22 @@ Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
   if (root_ == File::kNoHandle) return kErrorInvalidHandle;
   if (relative == currentPath_) return kErrorSuccess;
   if (Win32Error injected = injectedFault(FaultOperation::createDirectory)) return injected;
-  for (File::NativeHandle level : entered_) system::closeFolder(level);
-  entered_.clear();
+  closeFolders(entered_);
   currentPath_.clear();
   swept_ = false;
   // Element by element, so that those before a refused one exist, as they would when
   // walked by hand.
-  std::string walked;
-  Win32Error result = kErrorSuccess;
-  std::string::size_type start = 0;
-  while (result == kErrorSuccess && start < relative.size()) {
-    std::string::size_type end = start;
-    while (end < relative.size() && !isPathSeparator(relative[end])) ++end;
-    const std::string element = relative.substr(start, end - start);
-    start = end + 1;
-    if (element.empty() || element == ".") continue;
-    if (element == "..") {
-      result = kErrorBadPathname;
-    } else if ((result = system::checkConfinedName(element)) == kErrorSuccess) {
-      walked = walked.empty() ? element : walked + kPathSeparator + element;
-      result = system::enterConfinedFolder(root_, joinPath(rootPath_, walked), element, entered_);
+  std::string path = rootPath_;
+  for (const std::string& element : pathElements(relative)) {
+    Win32Error result = element == ".." ? kErrorBadPathname : system::checkConfinedName(element);
+    if (result == kErrorSuccess) {
+      path = joinPath(path, element);
+      result = system::enterConfinedFolder(root_, path, element, entered_);
     }
-  }
-  if (result != kErrorSuccess) {
-    for (File::NativeHandle level : entered_) system::closeFolder(level);
-    entered_.clear();
-    return result;
+    if (result != kErrorSuccess) {
+      closeFolders(entered_);
+      return result;
+    }
   }
   currentPath_ = relative;
   return kErrorSuccess;

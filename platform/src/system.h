@@ -13,6 +13,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file.h"
@@ -21,6 +22,7 @@
 #include "platform/registry.h"
 #include "platform/service_manager.h"
 #include "platform/standard_streams.h"
+#include "platform/thread_slot.h"
 #include "platform/win32_error.h"
 
 namespace platform {
@@ -209,6 +211,52 @@ Win32Error readRegistryValue(const RegistryKey::State& key, const std::string& n
                              std::string& bytes);
 Win32Error writeRegistryValue(const RegistryKey::State& key, const std::string& name, std::uint32_t type,
                               const std::string& bytes);
+
+// --- text.h, ansi_text.h: code pages. Where narrow text is UTF-8 already (POSIX) it
+// passes unchanged.
+
+enum class CodePage { ansi, oem };
+// Text in `page` as UTF-8; false, leaving `utf8` alone, for bytes that are no text of it.
+bool codePageToUtf8(CodePage page, std::string_view text, std::string& utf8);
+// UTF-8 in the ANSI code page; false for bytes that are not UTF-8 and for a character
+// the code page lacks (the caller empties `ansi`).
+bool utf8ToAnsiExactly(std::string_view utf8, std::string& ansi);
+// UTF-8 in the ANSI code page as the system's command line carries it: a character the
+// code page lacks becomes a look-alike or '?'.
+std::string utf8ToAnsiAsCommandLine(std::string_view utf8);
+bool ansiCodePageIsUtf8();
+// Whether `byte` starts a two-byte character of the ANSI code page (not UTF-8).
+bool ansiLeadByte(unsigned char byte);
+// The form of a name under which the system's names compare equal.
+std::string fileNameKey(std::string_view utf8);
+
+// --- process_exit.h, process_id.h, process_signals.h: the process.
+
+// Ends the process with `status`, as much of it as the system hands the parent.
+[[noreturn]] void endProcess(std::uint32_t status);
+unsigned long currentProcessId() noexcept;
+// Makes a write beyond the file-size limit fail as a write instead of raising a signal.
+void reportFileSizeLimitAsError();
+
+// --- command_line_tail.h: processCommandLine.
+
+// This process's command line in UTF-8; false where the system keeps none.
+bool processCommandLine(std::string& commandLine);
+
+// --- static_lock.h, thread_slot.h: StaticLock and ThreadSlot.
+
+// Takes and releases the lock in `storage` (StaticLock::kStorageSize bytes, all zero
+// bits when unlocked and never locked).
+void lockStorage(unsigned char* storage) noexcept;
+void unlockStorage(unsigned char* storage) noexcept;
+// Makes a key for a per-thread value whose `cleanup` runs at thread end with a value
+// that is not null; false when the system has none to give.
+bool createThreadKey(ThreadSlot::Cleanup cleanup, std::uint32_t& key) noexcept;
+void* threadKeyValue(std::uint32_t key) noexcept;
+bool setThreadKeyValue(std::uint32_t key, void* value) noexcept;
+// Gives the key back; where the system hands the values still held to the clean-up
+// (Windows), on this thread.
+void deleteThreadKey(std::uint32_t key) noexcept;
 
 }  // namespace system
 

@@ -2,12 +2,11 @@
 // ANSI code page arrive intact.
 
 #include "windows_support.h"
-#include "platform/command_line_tail.h"
-#include "wide_text.h"
+#include "system.h"
 
 namespace platform {
 
-bool processCommandLine(std::string& commandLine) {
+bool system::processCommandLine(std::string& commandLine) {
   const wchar_t* line = GetCommandLineW();
   if (line == nullptr) return false;
   commandLine = narrow(line);

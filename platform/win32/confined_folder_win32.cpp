@@ -13,7 +13,6 @@
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "system.h"
-#include "wide_text.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,6 @@
 #include "windows_support.h"
 #include "platform/file_system.h"
 #include "system.h"
-#include "wide_text.h"
 
 namespace platform {
 

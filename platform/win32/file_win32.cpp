@@ -6,7 +6,6 @@
 #include "windows_support.h"
 #include "platform/file.h"
 #include "system.h"
-#include "wide_text.h"
 
 namespace platform {
 namespace {

@@ -9,7 +9,6 @@
 
 #include "windows_support.h"
 #include "system.h"
-#include "wide_text.h"
 
 namespace platform {
 namespace {

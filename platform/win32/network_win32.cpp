@@ -10,7 +10,6 @@
 
 #include "platform/network.h"
 #include "system.h"
-#include "wide_text.h"
 
 namespace platform {
 namespace {

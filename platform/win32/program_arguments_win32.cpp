@@ -5,7 +5,6 @@
 #include <shellapi.h>
 
 #include "system.h"
-#include "wide_text.h"
 
 namespace platform {
 

@@ -8,7 +8,6 @@
 #include "platform/fault_injection.h"
 #include "system.h"
 #include "registry_state.h"
-#include "wide_text.h"
 
 namespace platform {
 namespace {

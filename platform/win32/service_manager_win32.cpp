@@ -9,7 +9,6 @@
 #include "platform/service_manager.h"
 #include "service_manager_state.h"
 #include "system.h"
-#include "wide_text.h"
 
 namespace platform {
 namespace {

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "windows_support.h"
-#include "platform/static_lock.h"
+#include "system.h"
 
 namespace platform {
 
@@ -13,8 +13,8 @@ namespace {
 SRWLOCK* native(unsigned char* storage) { return std::launder(reinterpret_cast<SRWLOCK*>(storage)); }
 }  // namespace
 
-void StaticLock::lock() noexcept { AcquireSRWLockExclusive(native(storage_)); }
+void system::lockStorage(unsigned char* storage) noexcept { AcquireSRWLockExclusive(native(storage)); }
 
-void StaticLock::unlock() noexcept { ReleaseSRWLockExclusive(native(storage_)); }
+void system::unlockStorage(unsigned char* storage) noexcept { ReleaseSRWLockExclusive(native(storage)); }
 
 }  // namespace platform

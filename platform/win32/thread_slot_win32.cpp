@@ -1,11 +1,10 @@
 // ThreadSlot on Windows: a fiber-local slot, whose callback runs at thread end with the value.
 // (Thread-local objects cannot serve: mingw releases their storage before their destructors run.)
 
-#include <mutex>
 #include <type_traits>
 
 #include "windows_support.h"
-#include "platform/thread_slot.h"
+#include "system.h"
 
 namespace platform {
 
@@ -15,32 +14,20 @@ static_assert(sizeof(DWORD) == sizeof(std::uint32_t), "the index fits");
 static_assert(std::is_same<ThreadSlot::Cleanup, PFLS_CALLBACK_FUNCTION>::value,
               "the clean-up has the fiber-local storage callback's type and calling convention");
 
-bool ThreadSlot::make() noexcept {
-  std::lock_guard<StaticLock> hold(lock_);
-  if (made_.load(std::memory_order_relaxed)) return true;
-  const DWORD index = FlsAlloc(cleanup_);
+bool system::createThreadKey(ThreadSlot::Cleanup cleanup, std::uint32_t& key) noexcept {
+  const DWORD index = FlsAlloc(cleanup);
   if (index == FLS_OUT_OF_INDEXES) return false;
-  key_ = index;
-  made_.store(true, std::memory_order_release);
+  key = index;
   return true;
 }
 
-void* ThreadSlot::get() noexcept {
-  if (!made_.load(std::memory_order_acquire)) return nullptr;
-  return FlsGetValue(key_);
-}
+void* system::threadKeyValue(std::uint32_t key) noexcept { return FlsGetValue(key); }
 
-bool ThreadSlot::set(void* value) noexcept {
-  if (!made_.load(std::memory_order_acquire) && !make()) return false;
-  return FlsSetValue(key_, value) != 0;
+bool system::setThreadKeyValue(std::uint32_t key, void* value) noexcept {
+  return FlsSetValue(key, value) != 0;
 }
 
 // FlsFree calls the clean-up for every thread's value that is not null.
-void ThreadSlot::release() noexcept {
-  std::lock_guard<StaticLock> hold(lock_);
-  if (!made_.load(std::memory_order_relaxed)) return;
-  made_.store(false, std::memory_order_release);
-  FlsFree(key_);
-}
+void system::deleteThreadKey(std::uint32_t key) noexcept { FlsFree(key); }
 
 }  // namespace platform

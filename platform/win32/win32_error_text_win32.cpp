@@ -2,7 +2,6 @@
 #include "windows_support.h"
 #include "platform/win32_error.h"
 #include "system.h"
-#include "wide_text.h"
 
 namespace platform {
 

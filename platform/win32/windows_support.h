@@ -1,6 +1,7 @@
 // What the Win32 half's files share: the system's headers, included once here with
 // the lean set of declarations and without the min/max macros; handles that close
-// themselves; and the failing call's error as the suite's number.
+// themselves; the failing call's error as the suite's number; and UTF-8 inside the suite as
+// UTF-16 at the system's edge.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -11,6 +12,8 @@
 #endif
 #include <windows.h>
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/win32_error.h"
@@ -19,6 +22,12 @@ namespace platform {
 
 // The error of the system call that just failed (GetLastError).
 inline Win32Error systemError() noexcept { return static_cast<Win32Error>(GetLastError()); }
+
+// UTF-8 as UTF-16 and back (code_pages_win32.cpp); bytes that are not UTF-8 become U+FFFD.
+std::wstring widen(std::string_view utf8);
+// As widen, but refuses bytes that are not UTF-8 (false) instead of replacing them.
+bool widenExact(std::string_view utf8, std::wstring& wide);
+std::string narrow(std::wstring_view utf16);
 
 // Owns one system handle of some kind and releases it once, when it ends.
 // `Traits` names the empty value and the call that releases a handle.

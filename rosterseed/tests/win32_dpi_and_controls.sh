@@ -12,44 +12,15 @@ exe=$1
 probe=$2
 work=$3
 dpi=144
-for tool in Xvfb xdotool wine wineserver; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
-
-rm -rf "$work"
-mkdir -p "$work"
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
-
 . "$(dirname "$0")/../../testsupport/x_windows.sh"
+wine_test_start "$work" 1600x1200x24
 
-program=
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true  # this prefix's server only, and so the program
-  background_stop "$program"
-  x_display_stop
-}
-trap cleanup EXIT
-x_display_start "$work" 1600x1200x24 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-
-fail() {
-  echo "FAIL: $*"
-  command -v import >/dev/null && import -window root "$work/failure.png" 2>/dev/null &&
-    echo "screen at the failure: $work/failure.png"
-  exit 1
-}
-
-# The prefix's session, then the resolution; the session is restarted so that every
-# program of it reads the new value.
-setsid wineserver -p </dev/null >/dev/null 2>&1 &
-wait $! 2>/dev/null || true
-setsid -w wineboot </dev/null >/dev/null 2>&1 || true
+# The resolution, then the session again, so that every program of it reads the new value.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
   fail "LogPixels could not be set"
 wineserver -k >/dev/null 2>&1 || true
 wineserver -w 2>/dev/null || true
-setsid wineserver -p </dev/null >/dev/null 2>&1 &
-wait $! 2>/dev/null || true
-setsid -w wineboot </dev/null >/dev/null 2>&1 || true
+wine_session_start
 
 
 look() {
@@ -65,6 +36,4 @@ wait_window "Add Privileged User"
 look "Add Privileged User"
 
 echo "PASS: both dialogs at $dpi DPI, DPI-aware, with Common Controls 6 and no control clipped"
-cleanup
-trap - EXIT
-rm -rf "$WINEPREFIX"  # about 600 MB; a failed run keeps it to look into
+wine_test_end

@@ -11,40 +11,9 @@
 set -euo pipefail
 exe=$1
 work=$2
-for tool in Xvfb xdotool setxkbmap wine wineserver winepath; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
-
-rm -rf "$work"
-mkdir -p "$work/files"
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
-
 . "$(dirname "$0")/../../testsupport/x_windows.sh"
-
-# A display of our own.
-program=
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true  # this prefix's server only, and so the program
-  background_stop "$program"
-  x_display_stop
-}
-trap cleanup EXIT
-x_display_start "$work" 1024x768x24 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-
-# The prefix's session, detached from CTest's pipes, and one server for the whole run.
-# The persistent server first: one a client starts ends three seconds after its last client.
-setsid wineserver -p </dev/null >/dev/null 2>&1 &
-wait $! 2>/dev/null || true
-setsid -w wineboot </dev/null >/dev/null 2>&1 || true
-
-# A failure leaves a picture of the screen beside the run's files.
-fail() {
-  echo "FAIL: $*"
-  command -v import >/dev/null && import -window root "$work/failure.png" 2>/dev/null &&
-    echo "screen at the failure: $work/failure.png"
-  exit 1
-}
-
+wine_test_start "$work" 1024x768x24 setxkbmap winepath
+mkdir -p "$work/files"
 
 main="Initialize Privileged User List"
 entry="Add Privileged User"
@@ -188,6 +157,4 @@ expect_file "$ansi" "${block}user J\xf6rg@b\xfcro\r\n" "names in the ANSI code p
 expect_config_path "$ansi_windows" "names in the ANSI code page"
 
 echo "PASS: two users created, one appended, one appended to a file chosen with Browse, one in the ANSI code page"
-cleanup
-trap - EXIT
-rm -rf "$WINEPREFIX"  # about 600 MB; a failed run keeps it to look into
+wine_test_end
