@@ -60,7 +60,7 @@ bool copyAndVerify(RawEntryReader& reader, const platform::MappedFile* map, plat
     // threads' address translations.
     extracted = restSize;
     tooLong = extracted > data.uncompressedSize;
-    const bool inView = restSize > kWholeWrite && map && map->bytesAt(data.start, restSize) == rest;
+    const bool releaseWritten = restSize > kWholeWrite && map && map->bytesAt(data.start, restSize) == rest;
     for (std::size_t at = 0; !tooLong && at < restSize;) {
       const std::size_t piece = std::min<std::size_t>(restSize - at, kWholeWrite);
       if (!counted) reader.countCrc(rest + at, piece);
@@ -69,7 +69,7 @@ bool copyAndVerify(RawEntryReader& reader, const platform::MappedFile* map, plat
         logWriteError(place.target, e, log);
         return false;
       }
-      if (inView) map->release(data.start + at, piece);
+      if (releaseWritten) map->release(data.start + at, piece);
       at += piece;
     }
   } else {
@@ -178,15 +178,15 @@ bool locateEntryData(unzFile zip, const UZ_FileInfo& info, std::uint64_t knownSt
   // by RawEntryReader, straight into the write buffer: the library would copy
   // every byte once more, and stop at 4 GiB.
   int method = static_cast<int>(entry.compression_method), level = 0;
-  if (!applyZip64Sizes(zip, entry) || (knownStart == 0 && unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK)) {
+  data.start = knownStart;
+  if (!applyZip64Sizes(zip, entry) ||
+      (data.start == 0 && unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK)) {
     log.record("NDU: ", "Read error in " + place.name);
     return false;
   }
-  if (knownStart == 0) {
+  if (data.start == 0) {
     data.start = unzGetCurrentFileZStreamPos64(zip);
     unzCloseCurrentFile(zip);
-  } else {
-    data.start = knownStart;
   }
   data.compressedSize = entry.compressed_size;
   data.uncompressedSize = entry.uncompressed_size;

@@ -35,7 +35,9 @@ void OrderedWorkers::stop() {
   }
 }
 
-bool OrderedWorkers::mayStart() const { return next_ < items_ && next_ < released_ + window_ && next_ < offered_; }
+bool OrderedWorkers::mayStart() const {
+  return next_ < items_ && next_ < released_ + window_ && next_ < offered_;
+}
 
 bool OrderedWorkers::workReady() const { return stopping_ || next_ >= items_ || mayStart(); }
 

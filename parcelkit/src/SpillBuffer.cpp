@@ -15,7 +15,8 @@ bool SpillBudget::take(std::size_t size) {
   return false;
 }
 
-SpillBuffer::SpillBuffer(SpillBudget& budget, FileMaker makeFile) : budget_(budget), makeFile_(std::move(makeFile)) {}
+SpillBuffer::SpillBuffer(SpillBudget& budget, FileMaker makeFile)
+    : budget_(budget), makeFile_(std::move(makeFile)) {}
 
 SpillBuffer::~SpillBuffer() {
   freeChunks();

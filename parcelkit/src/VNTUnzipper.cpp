@@ -398,7 +398,8 @@ WorkersOutcome extractWithWorkers(VNTUnzipperArchive& archive, const std::string
         parcelkit::logFolderError(entry.place.target, e, entry.log);
         entry.failed = true;
       } else if (!info.isFolder) {
-        entry.failed = !parcelkit::locateEntryData(archive.zip, info, knownDataStart(archive), archive.times, entry.place, entry.data, entry.log);
+        entry.failed = !parcelkit::locateEntryData(archive.zip, info, knownDataStart(archive), archive.times,
+                                                   entry.place, entry.data, entry.log);
         entry.write = !entry.failed;
       }
     }
@@ -551,7 +552,10 @@ bool VNTUnzipper::extractCurrent(const UZ_FileInfo& info, const char* entryName,
   }
   parcelkit::EntryData data;
   parcelkit::EntryTimes ownTimes;
-  if (!parcelkit::locateEntryData(archive.zip, info, knownDataStart(archive), archive.walking ? archive.times : ownTimes, place, data, log)) return false;
+  parcelkit::EntryTimes& times = archive.walking ? archive.times : ownTimes;
+  if (!parcelkit::locateEntryData(archive.zip, info, knownDataStart(archive), times, place, data, log)) {
+    return false;
+  }
   const bool written = parcelkit::writeEntryFile(archive.stream->file(), archive.map.isMapped() ? &archive.map : nullptr,
                                                  tree, place, data, log);
   if (archive.walking) archive.mapPassed.passed(data.start + data.compressedSize);

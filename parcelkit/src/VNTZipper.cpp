@@ -373,8 +373,8 @@ struct AheadEntry {
 // The work of addSource up to the archive: the same checks, the same entry
 // record and the same deflate stream, read in the same blocks, so that the
 // archive is byte for byte what the calling thread alone writes.
-void deflateAhead(const VNTZipperArchive& archive, const std::string& sourcePath, parcelkit::SpillBudget& budget,
-                  AheadEntry& entry) {
+void deflateAhead(const VNTZipperArchive& archive, const std::string& sourcePath,
+                  parcelkit::SpillBudget& budget, AheadEntry& entry) {
   if (sourcePath.empty() || !entryNameOf(sourcePath, entry.name) || readsAsPathElsewhere(entry.name)) return;
   platform::File source;
   if (source.open(sourcePath, platform::FileAccess::read, platform::FileShare::readWrite,

@@ -3,6 +3,7 @@
 // order, at most kLongestRun together.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -27,7 +28,8 @@ std::vector<int> runItems(std::size_t items, unsigned workers, std::size_t windo
   EXPECT_GT(pool.threads(), 0u);
   std::size_t offered = 0;
   for (std::size_t item = 0; item < items; ++item) {
-    while (offered < items && offered < item + window) pool.offer(offered += 3 < items - offered ? 3 : items - offered);
+    // Three more at a time, as far as the window reaches.
+    while (offered < items && offered < item + window) pool.offer(offered = std::min(items, offered + 3));
     pool.waitFor(item);
     // The job's writes are the caller's to read now.
     EXPECT_EQ(runs[item], 1) << item;

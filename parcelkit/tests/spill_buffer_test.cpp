@@ -56,7 +56,8 @@ class SpillBufferTest : public testing::Test {
 
 TEST_F(SpillBufferTest, BuffersShareOneBudgetAndSpillWhatItCannotHold) {
   SpillBudget budget(192 * 1024);  // three chunks
-  const std::string first = text(150 * 1024, 'a'), second = text(100 * 1024, 'b'), third = text(100 * 1024, 'c');
+  const std::string first = text(150 * 1024, 'a');
+  const std::string second = text(100 * 1024, 'b'), third = text(100 * 1024, 'c');
   {
     SpillBuffer a(budget, fileMaker("a.part")), b(budget, fileMaker("b.part"));
     ASSERT_TRUE(write(a, first));

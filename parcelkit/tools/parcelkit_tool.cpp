@@ -218,7 +218,8 @@ int zip(const std::string& archive, const std::vector<std::string>& files) {
     std::size_t end = i + 1;
     if (ordinary[i]) {
       std::uint64_t bytes = sizes[i];
-      while (end < files.size() && end - i < runFiles && bytes < runBytes && ordinary[end] && !files[end].empty()) {
+      while (end < files.size() && end - i < runFiles && bytes < runBytes && ordinary[end] &&
+             !files[end].empty()) {
         bytes += sizes[end++];
       }
     }

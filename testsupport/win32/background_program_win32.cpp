@@ -1,9 +1,5 @@
 // suite_test/background_program.h on Windows: CreateProcessW with standard input from
 // NUL and both outputs appended to the file, ended by TerminateProcess on its handle.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
-
 #include "process_win32.h"
 #include "suite_test/background_program.h"
 
@@ -12,32 +8,15 @@ namespace suite_test {
 BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv, const std::string& outputFile,
                                      const RunOptions& options) {
   if (argv.empty()) return;
-  std::wstring line;
-  for (const auto& arg : argv) {
-    if (!line.empty()) line += L' ';
-    appendArgument(line, toWide(arg));
-  }
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE in = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
-  HANDLE out = CreateFileW(toWide(outputFile).c_str(), FILE_APPEND_DATA,
+  HANDLE out = CreateFileW(widen(outputFile).c_str(), FILE_APPEND_DATA,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in;
-    startup.hStdOutput = out;
-    startup.hStdError = out;
-    PROCESS_INFORMATION process{};
-    std::wstring environment = environmentBlock(options);
-    const std::wstring folder = toWide(options.workingDirectory);
-    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                       environment.data(), folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
-      CloseHandle(process.hThread);
-      process_ = reinterpret_cast<std::intptr_t>(process.hProcess);
-    }
+    const HANDLE process = startProcess(argv, options, in, out, out);
+    if (process != nullptr) process_ = reinterpret_cast<std::intptr_t>(process);
   }
   if (in != INVALID_HANDLE_VALUE) CloseHandle(in);
   if (out != INVALID_HANDLE_VALUE) CloseHandle(out);

@@ -15,8 +15,10 @@
 
 namespace suite_test {
 
-std::wstring toWide(const std::string& utf8) { return widen(utf8); }
+namespace {
 
+// Appends one argument as the C runtime's parser reads it back: in quotes when it holds
+// a blank or quote or is empty, with backslashes doubled only before a quote.
 void appendArgument(std::wstring& line, const std::wstring& arg) {
   if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
     line += arg;
@@ -38,8 +40,6 @@ void appendArgument(std::wstring& line, const std::wstring& arg) {
   line += L'"';
 }
 
-namespace {
-
 // Environment names are compared without regard to case on Windows.
 struct NameLess {
   bool operator()(const std::wstring& a, const std::wstring& b) const {
@@ -47,8 +47,7 @@ struct NameLess {
   }
 };
 
-}  // namespace
-
+// This process's environment with the options' changes, as CreateProcessW takes it.
 std::wstring environmentBlock(const RunOptions& options) {
   std::map<std::wstring, std::wstring, NameLess> variables;
   std::vector<std::wstring> hidden;  // "=C:=C:\..." entries keep their place first
@@ -71,8 +70,6 @@ std::wstring environmentBlock(const RunOptions& options) {
   block += L'\0';
   return block;
 }
-
-namespace {
 
 void closeIfOpen(HANDLE& handle) {
   if (handle != nullptr) CloseHandle(handle);
@@ -108,17 +105,36 @@ void feed(HANDLE to, const std::string& bytes) {
 
 }  // namespace
 
+HANDLE startProcess(const std::vector<std::string>& argv, const RunOptions& options, HANDLE in, HANDLE out,
+                    HANDLE err) {
+  std::wstring line;
+  for (const auto& arg : argv) {
+    if (!line.empty()) line += L' ';
+    appendArgument(line, widen(arg));
+  }
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  std::wstring environment = environmentBlock(options);
+  const std::wstring folder = widen(options.workingDirectory);
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                      environment.data(), folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+    return nullptr;
+  }
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
 RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& options) {
   RunResult result;
   // Windows has no limit on the size of the files a process writes.
   if (argv.empty() || options.fileSizeLimit != 0) return result;
   std::vector<std::string> command = options.wrapper;
   command.insert(command.end(), argv.begin(), argv.end());
-  std::wstring line;
-  for (const auto& arg : command) {
-    if (!line.empty()) line += L' ';
-    appendArgument(line, widen(arg));
-  }
 
   HANDLE childIn = nullptr, parentIn = nullptr, childOut = nullptr, parentOut = nullptr;
   HANDLE childErr = nullptr, parentErr = nullptr;
@@ -131,28 +147,16 @@ RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& opt
     return result;
   }
 
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = childIn;
-  startup.hStdOutput = childOut;
-  startup.hStdError = childErr;
-  PROCESS_INFORMATION process{};
-  std::wstring environment = environmentBlock(options);
-  const std::wstring folder = widen(options.workingDirectory);
-  const BOOL started =
-      CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                     environment.data(), folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+  const HANDLE process = startProcess(command, options, childIn, childOut, childErr);
   // The child holds its own copies now; the parent's must go so reads see the end.
   closeIfOpen(childIn);
   closeIfOpen(childOut);
   closeIfOpen(childErr);
-  if (!started) {
+  if (process == nullptr) {
     closeAll();
     return result;
   }
   result.started = true;
-  CloseHandle(process.hThread);
 
   std::thread input([&] {
     feed(parentIn, options.standardInput);
@@ -162,11 +166,11 @@ RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& opt
   drain(parentOut, result.standardOutput);
   error.join();
   input.join();
-  WaitForSingleObject(process.hProcess, INFINITE);
+  WaitForSingleObject(process, INFINITE);
   DWORD status = 0;
-  GetExitCodeProcess(process.hProcess, &status);
+  GetExitCodeProcess(process, &status);
   result.exitStatus = static_cast<int>(status);
-  CloseHandle(process.hProcess);
+  CloseHandle(process);
   closeAll();
   return result;
 }

@@ -1,21 +1,19 @@
 // What the Windows halves of suite_test/process.h and background_program.h share:
-// the command line and the environment block that CreateProcessW takes.
+// starting a program with the standard handles, environment and folder a test chose.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "suite_test/process.h"
+#include "utf16_text.h"
 
 namespace suite_test {
 
-// UTF-8 as UTF-16, as the wide calls take it.
-std::wstring toWide(const std::string& utf8);
-
-// Appends one argument as the C runtime's parser reads it back: in quotes when it holds
-// a blank or quote or is empty, with backslashes doubled only before a quote.
-void appendArgument(std::wstring& line, const std::wstring& arg);
-
-// This process's environment with the options' changes, as CreateProcessW takes it.
-std::wstring environmentBlock(const RunOptions& options);
+// Starts `argv` (quoted as the C runtime's parser reads it back) with `in`, `out` and
+// `err` (inheritable) as its standard handles, in the options' environment and working
+// folder. The process's handle, or null when it could not start.
+HANDLE startProcess(const std::vector<std::string>& argv, const RunOptions& options, HANDLE in, HANDLE out,
+                    HANDLE err);
 
 }  // namespace suite_test
