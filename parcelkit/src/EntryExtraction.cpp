@@ -34,7 +34,7 @@ bool isUnixExecutable(const UZ_FileInfo& info) {
   return ((info.version >> 8) & 0xFFu) == kUnixHost && ((info.externalAttributes >> 16) & 0111u) != 0;
 }
 
-// Opens the file under a temporary name in the folder `tree` entered last.
+// Opens the file, not yet at its name, in the folder `tree` entered last.
 bool openTarget(platform::ConfinedFolder& tree, const EntryPlace& place, const EntryData& data,
                 platform::File& out, std::string& temporary, EntryLog& log) {
   if (platform::Win32Error e = tree.createTemporary(place.base, out, temporary, data.executable)) {
@@ -110,23 +110,20 @@ bool copyAndVerify(RawEntryReader& reader, const platform::MappedFile* map, plat
   return true;
 }
 
-// Stamps and closes the file, then gives it the entry's name; `ok` says
-// whether the data was whole. The temporary goes whenever the file is not committed.
+// Stamps the file and gives it the entry's name; `ok` says whether the data was
+// whole. A file not committed is removed.
 bool commit(platform::ConfinedFolder& tree, const EntryPlace& place, const EntryData& data, platform::File& out,
             const std::string& temporary, bool ok, EntryLog& log) {
-  if (ok && data.timed) stampFileTime(out, data.modified);
-  if (platform::Win32Error e = out.close()) {
-    if (ok) logWriteError(place.target, e, log);
-    ok = false;
+  if (!ok) {
+    tree.discardFile(out, temporary);
+    return false;
   }
-  if (ok) {
-    if (platform::Win32Error e = tree.replaceFile(temporary, place.base)) {
-      logWriteError(place.target, e, log);
-      ok = false;
-    }
+  if (data.timed) stampFileTime(out, data.modified);
+  if (platform::Win32Error e = tree.commitFile(out, temporary, place.base)) {
+    logWriteError(place.target, e, log);
+    return false;
   }
-  if (!ok) tree.removeFile(temporary);
-  return ok;
+  return true;
 }
 
 // Names the entry's folder and file below the target.
@@ -200,8 +197,8 @@ bool locateEntryData(unzFile zip, const UZ_FileInfo& info, std::uint64_t knownSt
 bool writeEntryFile(platform::File& archive, const platform::MappedFile* map, platform::ConfinedFolder& tree,
                     const EntryPlace& place, const EntryData& data, EntryLog& log) {
   RawEntryReader reader(archive, data.start, data.compressedSize, data.method, data.uncompressedSize, map);
-  // The data goes to a new file under a temporary name; it takes the entry's
-  // name only when it is complete and intact, so a failure keeps the old file.
+  // The data goes to a new file not yet at its name; it takes the entry's name
+  // only when it is complete and intact, so a failure keeps the old file.
   platform::File out;
   std::string temporary;
   if (!openTarget(tree, place, data, out, temporary, log)) return false;

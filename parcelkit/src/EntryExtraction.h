@@ -1,7 +1,7 @@
 // The steps that extract one entry, in their order: refuse what must not be
 // extracted and place the rest below the target; find the entry's data in the
 // archive (the zip library's part, on the thread that owns the archive
-// reader); then write the file: open it under a temporary name, copy and
+// reader); then write the file: open it, not yet at its name, copy and
 // verify the data, commit it under its name. Writing needs only the archive
 // file, read at offsets, so a worker thread can do it with a reader of its own.
 #pragma once

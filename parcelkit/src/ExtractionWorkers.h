@@ -2,14 +2,14 @@
 // walks the archive in entry order: it reads each entry, refuses or places it,
 // makes its folders and finds its data (all that touches the zip library, the
 // folder tree it created and the order of entries), then hands the entry over.
-// A worker owns the entry from there: it opens the file under a temporary name,
+// A worker owns the entry from there: it opens the file, not yet at its name,
 // inflates the data through a reader of its own (the archive is read at
 // offsets, which threads may do at once), verifies length and CRC, and commits
-// the file by rename. The calling thread takes the entries back in order and
+// the file under its name. The calling thread takes the entries back in order and
 // logs their records, so the log reads as with one thread.
 //
 // After an entry fails no later entry starts; those under way finish whole
-// (or leave nothing), as each file is written under a temporary name.
+// (or leave nothing), as each file takes its name only when it is whole.
 #pragma once
 
 #include <algorithm>

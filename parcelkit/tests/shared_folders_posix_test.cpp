@@ -359,9 +359,10 @@ TEST_F(SharedFolderTest, TwoExtractionsIntoOneTargetAtOnceBothSucceed) {
   EXPECT_EQ(failedRounds, 0);
 }
 
-// A run killed with its temporary in place leaves nothing that outlives the
-// next run into that folder.
-TEST_F(SharedFolderTest, KilledExtractionLeavesNoDebrisAfterTheNextRun) {
+// A run killed as its first file would take its name leaves nothing: the file
+// had no name yet (the sweep of temporaries that other systems strand has tests
+// of its own). The next run extracts whole.
+TEST_F(SharedFolderTest, KilledExtractionLeavesNoDebris) {
   makeZip(tmp_ / "pkg.zip", "[{\"name\": \"a.txt\", \"data\": \"a\"}, {\"name\": \"sub/b.txt\", \"data\": \"b\"}]");
   const fs::path out = tmp_ / "out";
   const pid_t child = ::fork();
@@ -375,7 +376,7 @@ TEST_F(SharedFolderTest, KilledExtractionLeavesNoDebrisAfterTheNextRun) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
-  ASSERT_EQ(snapshot(out).size(), 1u) << "the killed run left its temporary";
+  ASSERT_EQ(snapshot(out).size(), 0u) << "the killed run left its file";
   LogCapture log;
   ASSERT_TRUE(VNTUnzipper::unzip((tmp_ / "pkg.zip").c_str(), out.c_str(), false));
   EXPECT_EQ(snapshot(out), (std::map<std::string, std::string>{

@@ -1,12 +1,14 @@
 // ConfinedFolder's primitives on POSIX: openat(2)/mkdirat(2) with O_NOFOLLOW from the
-// root's descriptor (only the folder entered last stays open), temporary files by O_EXCL
-// and renameat(2).
+// root's descriptor (only the folder entered last stays open), files made without a name
+// (O_TMPFILE) and named by linkat(2) where Linux has them, otherwise temporary files by
+// O_EXCL, and renameat(2).
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "posix_support.h"
 #include "platform/confined_folder.h"
@@ -82,6 +84,47 @@ Win32Error system::createConfinedTemporary(File::NativeHandle folder, const std:
     return kErrorSharingViolation;
   }
   handle = fd;
+  return kErrorSuccess;
+}
+
+int openUnnamedFile(int folderFd, mode_t mode) {
+#if defined(O_TMPFILE)
+  return retryOnInterrupt([&] { return ::openat(folderFd, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, mode); });
+#else
+  (void)folderFd, (void)mode;
+  errno = EOPNOTSUPP;
+  return -1;
+#endif
+}
+
+int linkUnnamedFile(int fd, int folderFd, const char* name) {
+  char self[40];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  // Linking a descriptor by its /proc entry needs no privilege, unlike AT_EMPTY_PATH.
+  if (::linkat(AT_FDCWD, self, folderFd, name, AT_SYMLINK_FOLLOW) == 0) return 0;
+  // Without /proc, the descriptor itself (which needs CAP_DAC_READ_SEARCH).
+  if (errno == ENOENT) return ::linkat(fd, "", folderFd, name, AT_EMPTY_PATH);
+  return -1;
+}
+
+Win32Error system::createUnnamedFile(File::NativeHandle folder, bool executable, File::NativeHandle& handle) {
+  // Without /proc only a privileged process could name the file later: the folder's
+  // files then take temporary names.
+  static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
+  if (!procFds) return kErrorNotSupported;
+  const int fd = openUnnamedFile(static_cast<int>(folder), executable ? 0755 : 0644);
+  if (fd < 0) {
+    return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? kErrorNotSupported : errorFromErrno(errno);
+  }
+  handle = fd;
+  return kErrorSuccess;
+}
+
+Win32Error system::nameUnnamedFile(File::NativeHandle folder, File::NativeHandle handle, const std::string&,
+                                   const std::string& name) {
+  if (linkUnnamedFile(static_cast<int>(handle), static_cast<int>(folder), name.c_str()) != 0) {
+    return errno == EEXIST ? kErrorFileExists : errorFromErrno(errno);
+  }
   return kErrorSuccess;
 }
 

@@ -1,6 +1,6 @@
 // What the POSIX half's files share: errno turned into the suite's Win32 numbers,
 // system calls retried after a signal, writes carried through to the last byte, and
-// what finds stranded temporaries.
+// what finds stranded temporaries, and files made without a name.
 #pragma once
 
 #include <sys/types.h>
@@ -31,6 +31,17 @@ bool processHasEnded(long pid);
 // The names in the folder open as `folderFd` (find_files_posix.cpp); none when it
 // cannot be listed.
 std::vector<std::string> folderEntryNames(int folderFd);
+
+// A file for writing in the folder open as `folderFd` without any name (O_TMPFILE):
+// gone when closed unless linkUnnamedFile names it first, and never stranded. -1 with
+// errno set on failure; EOPNOTSUPP, EISDIR or EINVAL where the kernel or the file
+// system makes no such files.
+int openUnnamedFile(int folderFd, mode_t mode);
+
+// Gives the file of openUnnamedFile the name `name` in the folder open as `folderFd`;
+// linkat(2) never replaces, so a name that exists fails with EEXIST. 0 or -1 with
+// errno set.
+int linkUnnamedFile(int fd, int folderFd, const char* name);
 
 // Calls `call` again for as long as it fails with EINTR, and returns its last
 // result. `call` is a system call in the usual form: negative (-1) on failure,

@@ -89,10 +89,10 @@ class PendingUnit {
       if (isStrandedTemporary(name.c_str(), unitName_)) ::unlinkat(dirFd_, name.c_str(), 0);
     }
     if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return injected;
-    fd_ = retryOnInterrupt([&] { return ::openat(dirFd_, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0644); });
+    fd_ = openUnnamedFile(dirFd_, 0644);
     if (fd_ < 0) {
-      // EISDIR or EOPNOTSUPP: no unnamed files on this kernel or file system.
-      if (errno != EISDIR && errno != EOPNOTSUPP) return errorFromErrno(errno);
+      // No unnamed files on this kernel or file system.
+      if (errno != EISDIR && errno != EOPNOTSUPP && errno != EINVAL) return errorFromErrno(errno);
       if (Win32Error e = createNamed()) return e;
     }
     return fillFile(fd_, text);
@@ -104,11 +104,7 @@ class PendingUnit {
     if (Win32Error injected = injectedFault(FaultOperation::linkFile)) return injected;
     int linked;
     if (tempName_.empty()) {
-      // Linking a descriptor by its /proc entry needs no privilege, unlike AT_EMPTY_PATH.
-      const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-      linked = ::linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW);
-      // Without /proc, the descriptor itself (which needs CAP_DAC_READ_SEARCH).
-      if (linked != 0 && errno == ENOENT) linked = ::linkat(fd_, "", dirFd_, name.c_str(), AT_EMPTY_PATH);
+      linked = linkUnnamedFile(fd_, dirFd_, name.c_str());
     } else {
       linked = ::linkat(dirFd_, tempName_.c_str(), dirFd_, name.c_str(), 0);
     }

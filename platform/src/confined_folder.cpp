@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/fault_injection.h"
@@ -50,6 +51,25 @@ std::string cleanRelative(const std::string& relative) {
 void closeFolders(std::vector<File::NativeHandle>& folders) {
   for (File::NativeHandle folder : folders) system::closeFolder(folder);
   folders.clear();
+}
+
+// Calls `make` with the path and name of a new temporary name for `baseName` in the
+// folder at `folderPath` until it finds one not taken; `temporary` receives the name
+// made, or an empty text on failure.
+Win32Error withTemporaryName(const std::string& folderPath, const std::string& baseName, std::string& temporary,
+                             const std::function<Win32Error(const std::string&, const std::string&)>& make) {
+  static std::atomic<unsigned> counter{0};
+  const unsigned long pid = currentProcessId();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, ".%lu.%u.part", pid, counter++);
+    // Kept short enough for the folder's name limit whatever the base name.
+    const std::string name = "." + baseName.substr(0, 200) + suffix;
+    const Win32Error e = make(joinPath(folderPath, name), name);
+    if (e == kErrorSuccess) temporary = name;
+    if (e != kErrorFileExists) return e;
+  }
+  return kErrorFileExists;
 }
 
 }  // namespace
@@ -113,52 +133,81 @@ Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
   return kErrorSuccess;
 }
 
+File::NativeHandle ConfinedFolder::folder() const noexcept { return entered_.empty() ? root_ : entered_.back(); }
+
+std::string ConfinedFolder::folderPath() const { return joinPath(rootPath_, cleanRelative(currentPath_)); }
+
 Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& file, std::string& temporary,
                                            bool executable) {
   file.close();
+  temporary.clear();
   if (root_ == File::kNoHandle) return kErrorInvalidHandle;
   if (Win32Error bad = system::checkConfinedName(baseName)) return bad;
-  const File::NativeHandle folder = entered_.empty() ? root_ : entered_.back();
   if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return injected;
   if (!swept_) {
-    system::removeStrandedTemporaries(folder);
+    system::removeStrandedTemporaries(folder());
     swept_ = true;
   }
-  const std::string folderPath = joinPath(rootPath_, cleanRelative(currentPath_));
-  static std::atomic<unsigned> counter{0};
-  const unsigned long pid = currentProcessId();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[40];
-    std::snprintf(suffix, sizeof suffix, ".%lu.%u.part", pid, counter++);
-    // Kept short enough for the folder's name limit whatever the base name.
-    temporary = "." + baseName.substr(0, 200) + suffix;
-    File::NativeHandle created = File::kNoHandle;
-    const Win32Error e =
-        system::createConfinedTemporary(folder, joinPath(folderPath, temporary), temporary, executable, created);
-    if (e == kErrorFileExists) continue;
-    if (e != kErrorSuccess) return e;
-    file = NativeFile::adopt(created);
-    return kErrorSuccess;
+  File::NativeHandle created = File::kNoHandle;
+  if (unnamedFiles_) {
+    const Win32Error e = system::createUnnamedFile(folder(), executable, created);
+    if (e == kErrorSuccess) {
+      file = NativeFile::adopt(created);
+      return kErrorSuccess;
+    }
+    if (e != kErrorNotSupported) return e;
+    unnamedFiles_ = false;
   }
-  return kErrorFileExists;
+  const Win32Error e =
+      withTemporaryName(folderPath(), baseName, temporary, [&](const std::string& path, const std::string& name) {
+        return system::createConfinedTemporary(folder(), path, name, executable, created);
+      });
+  if (e == kErrorSuccess) file = NativeFile::adopt(created);
+  return e;
 }
 
-Win32Error ConfinedFolder::replaceFile(const std::string& temporary, const std::string& baseName) {
-  if (root_ == File::kNoHandle) return kErrorInvalidHandle;
-  if (Win32Error bad = system::checkConfinedName(baseName)) return bad;
-  const File::NativeHandle folder = entered_.empty() ? root_ : entered_.back();
-  if (Win32Error injected = injectedFault(FaultOperation::renameFile)) return injected;
-  const std::string folderPath = joinPath(rootPath_, cleanRelative(currentPath_));
-  return system::replaceConfinedFile(folder, joinPath(folderPath, temporary), joinPath(folderPath, baseName),
-                                     temporary, baseName);
+Win32Error ConfinedFolder::commitFile(File& file, const std::string& temporary, const std::string& baseName) {
+  Win32Error e = root_ == File::kNoHandle ? kErrorInvalidHandle : system::checkConfinedName(baseName);
+  if (e == kErrorSuccess) e = injectedFault(FaultOperation::renameFile);
+  if (e != kErrorSuccess) {
+    discardFile(file, temporary);
+    return e;
+  }
+  const std::string path = folderPath();
+  std::string named = temporary;
+  if (named.empty()) {
+    // A name nothing holds is taken at once; closing the file is then its last step,
+    // and a failure there takes the name away again.
+    e = system::nameUnnamedFile(folder(), NativeFile::handle(file), joinPath(path, baseName), baseName);
+    if (e == kErrorSuccess) {
+      e = file.close();
+      if (e != kErrorSuccess) system::removeConfinedFile(folder(), joinPath(path, baseName), baseName);
+      return e;
+    }
+    // A name already held is replaced the way a named temporary replaces it.
+    if (e == kErrorFileExists) {
+      e = withTemporaryName(path, baseName, named, [&](const std::string& temporaryPath, const std::string& name) {
+        return system::nameUnnamedFile(folder(), NativeFile::handle(file), temporaryPath, name);
+      });
+    }
+    if (e != kErrorSuccess) {
+      file.close();
+      return e;
+    }
+  }
+  e = file.close();
+  if (e == kErrorSuccess) {
+    e = system::replaceConfinedFile(folder(), joinPath(path, named), joinPath(path, baseName), named, baseName);
+  }
+  if (e != kErrorSuccess) system::removeConfinedFile(folder(), joinPath(path, named), named);
+  return e;
 }
 
-Win32Error ConfinedFolder::removeFile(const std::string& name) {
-  if (root_ == File::kNoHandle) return kErrorInvalidHandle;
-  const File::NativeHandle folder = entered_.empty() ? root_ : entered_.back();
-  if (Win32Error injected = injectedFault(FaultOperation::deleteFile)) return injected;
-  return system::removeConfinedFile(folder, joinPath(joinPath(rootPath_, cleanRelative(currentPath_)), name),
-                                    name);
+void ConfinedFolder::discardFile(File& file, const std::string& temporary) {
+  file.close();
+  if (temporary.empty() || root_ == File::kNoHandle) return;
+  if (injectedFault(FaultOperation::deleteFile)) return;
+  system::removeConfinedFile(folder(), joinPath(folderPath(), temporary), temporary);
 }
 
 }  // namespace platform

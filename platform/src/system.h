@@ -135,6 +135,14 @@ void removeStrandedTemporaries(File::NativeHandle folder);
 // taken gives kErrorFileExists.
 Win32Error createConfinedTemporary(File::NativeHandle folder, const std::string& path, const std::string& name,
                                    bool executable, File::NativeHandle& handle);
+// Creates a file for writing in the folder without any name, gone when closed unless
+// nameUnnamedFile names it first; kErrorNotSupported where the system (or the file
+// system) makes no such files.
+Win32Error createUnnamedFile(File::NativeHandle folder, bool executable, File::NativeHandle& handle);
+// Gives the file made by createUnnamedFile the new name `name` (path `path`) in the
+// folder; a name already taken gives kErrorFileExists and is left as it is.
+Win32Error nameUnnamedFile(File::NativeHandle folder, File::NativeHandle handle, const std::string& path,
+                           const std::string& name);
 // Renames `temporary` over `baseName` in the folder (their paths given too); a folder
 // there gives kErrorAccessDenied.
 Win32Error replaceConfinedFile(File::NativeHandle folder, const std::string& temporaryPath,

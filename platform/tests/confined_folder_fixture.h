@@ -31,10 +31,7 @@ inline platform::Win32Error put(platform::ConfinedFolder& tree, const std::strin
   if (Win32Error e = tree.createTemporary(name, file, temporary)) return e;
   std::size_t written = 0;
   file.write(text.data(), text.size(), written);
-  file.close();
-  Win32Error replaced = tree.replaceFile(temporary, name);
-  if (replaced) tree.removeFile(temporary);
-  return replaced;
+  return tree.commitFile(file, temporary, name);
 }
 
 struct RefusalCase {

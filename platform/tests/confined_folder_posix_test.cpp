@@ -48,6 +48,23 @@ const RefusalCase kLinks[] = {
 
 INSTANTIATE_TEST_SUITE_P(Paths, ConfinedFolderLinkTest, testing::ValuesIn(kLinks), refusalName);
 
+// On Linux a file being written has no name in its folder at all, so a run killed
+// while writing leaves nothing there.
+TEST_F(ConfinedFolderTest, AFileBeingWrittenHasNoNameUntilCommitted) {
+  fs::create_directories(dir_ / "root");
+  ConfinedFolder tree;
+  ASSERT_EQ(tree.open((dir_ / "root").string()), kErrorSuccess);
+  File file;
+  std::string temporary;
+  ASSERT_EQ(tree.createTemporary("f.txt", file, temporary, true), kErrorSuccess);
+  EXPECT_EQ(temporary, "");
+  EXPECT_TRUE(fs::is_empty(dir_ / "root"));
+  ASSERT_EQ(tree.commitFile(file, temporary, "f.txt"), kErrorSuccess);
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "root" / "f.txt"));
+  // Asked for a program's permissions, it has them (narrowed by the umask).
+  EXPECT_NE(fs::status(dir_ / "root" / "f.txt").permissions() & fs::perms::owner_exec, fs::perms::none);
+}
+
 struct StrandedCase {
   std::string name;
   bool removed;

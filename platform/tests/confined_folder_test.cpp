@@ -6,6 +6,7 @@
 #include <string>
 
 #include "confined_folder_fixture.h"
+#include "platform/fault_injection.h"
 #include "platform/file.h"
 #include "suite_test/files.h"
 
@@ -53,6 +54,33 @@ const RefusalCase kRefusals[] = {
 
 INSTANTIATE_TEST_SUITE_P(Paths, ConfinedFolderRefusalTest, testing::ValuesIn(kRefusals), refusalName);
 
+// A file's last steps (closing it, taking its name) may fail: the new file is then gone
+// and what held the name stays, whether the name was free or held, and nothing else is
+// left in the folder. So is a file given up.
+TEST_F(ConfinedFolderTest, AFileThatFailsAtTheEndOrIsGivenUpLeavesTheFolderAsItWas) {
+  const FaultOperation lastSteps[] = {FaultOperation::fileClose, FaultOperation::renameFile};
+  fs::create_directories(dir_ / "root");
+  suite_test::writeFile(dir_ / "root" / "held.txt", "old");
+  ConfinedFolder tree;
+  ASSERT_EQ(tree.open((dir_ / "root").string()), kErrorSuccess);
+  for (FaultOperation step : lastSteps) {
+    for (const char* name : {"free.txt", "held.txt"}) {
+      SCOPED_TRACE(std::string(faultOperationName(step)) + " " + name);
+      ScopedFault fault(step, 1, kErrorIoDevice);
+      EXPECT_EQ(put(tree, "", name, "new"), kErrorIoDevice);
+    }
+  }
+  File file;
+  std::string temporary;
+  ASSERT_EQ(tree.createTemporary("given-up.txt", file, temporary), kErrorSuccess);
+  std::size_t written = 0;
+  ASSERT_EQ(file.write("data", 4, written), kErrorSuccess);
+  tree.discardFile(file, temporary);
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_EQ(readFile(dir_ / "root" / "held.txt"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "root"), fs::directory_iterator()), 1);
+}
+
 // A folder is never replaced. A file held without sharing keeps its name on
 // Windows, whose sharing rules say so; on POSIX a lock, which any reader may
 // take, does not stop the replacement.
@@ -84,6 +112,8 @@ TEST_F(ConfinedFolderTest, ReplaceKeepsAFolderAndFollowsTheSystemsRuleForAHeldFi
   holder.close();
   EXPECT_TRUE(fs::is_directory(dir_ / "root" / "folder"));
 #endif
+  // Neither refusal left a temporary behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "root"), fs::directory_iterator()), 2);
 }
 
 }  // namespace

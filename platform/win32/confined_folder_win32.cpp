@@ -140,6 +140,14 @@ Win32Error system::createConfinedTemporary(File::NativeHandle, const std::string
   return kErrorSuccess;
 }
 
+// Windows makes no file without a name: files are made under temporary names.
+Win32Error system::createUnnamedFile(File::NativeHandle, bool, File::NativeHandle&) { return kErrorNotSupported; }
+
+Win32Error system::nameUnnamedFile(File::NativeHandle, File::NativeHandle, const std::string&,
+                                   const std::string&) {
+  return kErrorNotSupported;
+}
+
 Win32Error system::replaceConfinedFile(File::NativeHandle, const std::string& temporaryPath,
                                        const std::string& targetPath, const std::string&, const std::string&) {
   const std::wstring target = widen(targetPath);

@@ -7,17 +7,19 @@
 // of the tree: a link where a folder is expected gives
 // kErrorCantResolveFilename.
 //
-// Files are written whole or not at all: a new file is made under a temporary
-// name in its folder and takes its real name only by replaceFile, which
-// renames it over whatever held that name (a link there is replaced, never
-// followed). Relative paths use this platform's separator; "." elements are
-// skipped and ".." elements refused with kErrorBadPathname.
+// Files are written whole or not at all: a new file is made without its real
+// name (on Linux without any name, elsewhere under a temporary name in its
+// folder) and takes that name only by commitFile, which puts it over whatever
+// held the name (a link there is replaced, never followed). Relative paths use
+// this platform's separator; "." elements are skipped and ".." elements
+// refused with kErrorBadPathname.
 //
 // On POSIX folders made here are 0755 and files 0644 (0755 when asked for an
 // executable), narrowed by the umask: never group- or other-writable, never
-// set-user-ID, set-group-ID or sticky. Temporaries are named
-// ".NAME.PID.N.part"; the first temporary made in a folder removes those of
-// processes that have ended (a killed run's debris).
+// set-user-ID, set-group-ID or sticky. Temporary names are
+// ".NAME.PID.N.part"; the first file made in a folder removes the temporaries
+// of processes that have ended (a killed run's debris). A file made without a
+// name never strands: it is gone with the process that made it.
 #pragma once
 
 #include <string>
@@ -47,24 +49,29 @@ class ConfinedFolder {
   // kept, so that the files of one folder do not walk the tree again.
   Win32Error makeFolders(const std::string& relative);
 
-  // Creates an empty file for writing under a new temporary name in the
-  // folder that makeFolders entered last, held without sharing. `temporary`
-  // receives the name to pass to replaceFile or removeFile. `executable`
+  // Creates an empty file for writing in the folder that makeFolders entered
+  // last, held without sharing and not yet at its name. `temporary` receives
+  // its temporary name, or an empty text where the system made it without a
+  // name; either way it is what commitFile and discardFile take. `executable`
   // asks for a program's permissions where the system has them.
   Win32Error createTemporary(const std::string& baseName, File& file, std::string& temporary,
                              bool executable = false);
 
-  // Gives the temporary file the name `baseName` in the same folder. A folder
-  // of that name gives kErrorAccessDenied; the temporary then stays. On POSIX
-  // the file takes the name whatever locks others hold on the older one (a
-  // reader keeps the older file it has open); on Windows a file that another
-  // holder keeps without sharing gives kErrorSharingViolation.
-  Win32Error replaceFile(const std::string& temporary, const std::string& baseName);
+  // Closes the file made by createTemporary and gives it the name `baseName`
+  // in its folder. On any failure the new file is gone and what held the name
+  // stays: a folder of that name gives kErrorAccessDenied. On POSIX the file
+  // takes the name whatever locks others hold on the older one (a reader keeps
+  // the older file it has open); on Windows a file that another holder keeps
+  // without sharing gives kErrorSharingViolation.
+  Win32Error commitFile(File& file, const std::string& temporary, const std::string& baseName);
 
-  // Removes a name (a temporary file) from the folder entered last.
-  Win32Error removeFile(const std::string& name);
+  // Closes the file made by createTemporary and removes it.
+  void discardFile(File& file, const std::string& temporary);
 
  private:
+  File::NativeHandle folder() const noexcept;  // the folder entered last, or the root
+  std::string folderPath() const;              // its path on the root's resolved path
+
   // The system's handles: the root, and the folders entered below it. POSIX
   // keeps only the one entered last; Windows keeps every level from the root
   // down open, so that none of them can be moved or replaced while in use.
@@ -73,6 +80,7 @@ class ConfinedFolder {
   std::string currentPath_;  // the relative path of the folder entered last
   std::string rootPath_;     // the root as the system resolved it (Windows builds paths on it)
   bool swept_ = false;       // the folder entered last was cleared of ended runs' temporaries
+  bool unnamedFiles_ = true;  // the system has not yet refused to make a file without a name
 };
 
 }  // namespace platform
