@@ -1,5 +1,5 @@
 // ConfinedFolder's primitives on POSIX: openat(2)/mkdirat(2) with O_NOFOLLOW from the
-// root's descriptor (only the folder entered last stays open), files made without a name
+// root's descriptor (the folders of the way down stay open), files made without a name
 // (O_TMPFILE) and named by linkat(2) where Linux has them, otherwise temporary files by
 // O_EXCL, and renameat(2).
 #include <fcntl.h>
@@ -16,6 +16,8 @@
 
 namespace platform {
 namespace {
+
+constexpr std::size_t kKeptLevels = 32;
 
 int openDirectoryAt(int parent, const char* name) {
   return retryOnInterrupt(
@@ -40,11 +42,12 @@ void system::closeFolder(File::NativeHandle folder) noexcept { ::close(static_ca
 Win32Error system::checkConfinedName(const std::string&) { return kErrorSuccess; }
 
 Win32Error system::enterConfinedFolder(File::NativeHandle root, const std::string&, const std::string& element,
-                                       std::vector<File::NativeHandle>& entered) {
+                                       std::vector<File::NativeHandle>& entered, bool& created) {
   const int parent = static_cast<int>(entered.empty() ? root : entered.back());
   int fd = openDirectoryAt(parent, element.c_str());
   if (fd < 0 && errno == ENOENT) {
-    if (::mkdirat(parent, element.c_str(), 0755) != 0 && errno != EEXIST) return errorFromErrno(errno);
+    created = ::mkdirat(parent, element.c_str(), 0755) == 0;
+    if (!created && errno != EEXIST) return errorFromErrno(errno);
     fd = openDirectoryAt(parent, element.c_str());
   }
   if (fd < 0) {
@@ -52,8 +55,9 @@ Win32Error system::enterConfinedFolder(File::NativeHandle root, const std::strin
     if (errno == ELOOP || errno == ENOTDIR) return kErrorCantResolveFilename;
     return errorFromErrno(errno);
   }
-  // Only the folder entered last is kept: the next is opened from it.
-  if (!entered.empty()) {
+  // Every level is kept, up to a bound that leaves descriptors for the rest of the
+  // process; deeper, only the folder entered last.
+  if (entered.size() >= kKeptLevels) {
     ::close(static_cast<int>(entered.back()));
     entered.back() = fd;
   } else {

@@ -39,15 +39,6 @@ std::vector<std::string> pathElements(const std::string& relative) {
   return elements;
 }
 
-// The relative path with its empty and "." elements dropped and this platform's separator
-// between the rest.
-std::string cleanRelative(const std::string& relative) {
-  std::string clean;
-  for (const std::string& element : pathElements(relative))
-    clean = clean.empty() ? element : clean + kPathSeparator + element;
-  return clean;
-}
-
 void closeFolders(std::vector<File::NativeHandle>& folders) {
   for (File::NativeHandle folder : folders) system::closeFolder(folder);
   folders.clear();
@@ -99,43 +90,72 @@ void ConfinedFolder::close() {
   if (root_ != File::kNoHandle) system::closeFolder(root_);
   root_ = File::kNoHandle;
   currentPath_.clear();
+  currentElements_.clear();
+  currentKey_.clear();
+  currentFolderPath_.clear();
   rootPath_.clear();
-  swept_ = false;
+  swept_.clear();
 }
 
 Win32Error ConfinedFolder::open(const std::string& root, FileLinks links) {
   close();
-  return system::openConfinedRoot(root, links, root_, rootPath_);
+  const Win32Error e = system::openConfinedRoot(root, links, root_, rootPath_);
+  currentFolderPath_ = rootPath_;
+  return e;
 }
 
 Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
   if (root_ == File::kNoHandle) return kErrorInvalidHandle;
   if (relative == currentPath_) return kErrorSuccess;
   if (Win32Error injected = injectedFault(FaultOperation::createDirectory)) return injected;
-  closeFolders(entered_);
+  const std::vector<std::string> elements = pathElements(relative);
+  // The folders the two paths share stay entered where every level of the way is held;
+  // the rest of the way is walked from there.
+  std::size_t kept = 0;
+  if (entered_.size() == currentElements_.size()) {
+    while (kept < elements.size() && kept < currentElements_.size() && elements[kept] == currentElements_[kept]) {
+      ++kept;
+    }
+  }
+  while (entered_.size() > kept) {
+    system::closeFolder(entered_.back());
+    entered_.pop_back();
+  }
+  currentElements_.resize(kept);
   currentPath_.clear();
-  swept_ = false;
+  std::string key;  // the folder's relative path, clean
+  for (std::size_t i = 0; i < kept; ++i) key = key.empty() ? elements[i] : key + kPathSeparator + elements[i];
   // Element by element, so that those before a refused one exist, as they would when
   // walked by hand.
-  std::string path = rootPath_;
-  for (const std::string& element : pathElements(relative)) {
+  for (std::size_t i = kept; i < elements.size(); ++i) {
+    const std::string& element = elements[i];
     Win32Error result = element == ".." ? kErrorBadPathname : system::checkConfinedName(element);
+    bool created = false;
     if (result == kErrorSuccess) {
-      path = joinPath(path, element);
-      result = system::enterConfinedFolder(root_, path, element, entered_);
+      result = system::enterConfinedFolder(root_, joinPath(joinPath(rootPath_, key), element), element, entered_,
+                                           created);
     }
     if (result != kErrorSuccess) {
       closeFolders(entered_);
+      currentElements_.clear();
+      currentKey_.clear();
+      currentFolderPath_ = rootPath_;
       return result;
     }
+    currentElements_.push_back(element);
+    key = key.empty() ? element : key + kPathSeparator + element;
+    // A folder this walk made holds nothing to sweep.
+    if (created) swept_.insert(key);
   }
   currentPath_ = relative;
+  currentKey_ = key;
+  currentFolderPath_ = joinPath(rootPath_, key);
   return kErrorSuccess;
 }
 
 File::NativeHandle ConfinedFolder::folder() const noexcept { return entered_.empty() ? root_ : entered_.back(); }
 
-std::string ConfinedFolder::folderPath() const { return joinPath(rootPath_, cleanRelative(currentPath_)); }
+const std::string& ConfinedFolder::folderPath() const { return currentFolderPath_; }
 
 Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& file, std::string& temporary,
                                            bool executable) {
@@ -144,10 +164,7 @@ Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& fi
   if (root_ == File::kNoHandle) return kErrorInvalidHandle;
   if (Win32Error bad = system::checkConfinedName(baseName)) return bad;
   if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return injected;
-  if (!swept_) {
-    system::removeStrandedTemporaries(folder());
-    swept_ = true;
-  }
+  if (swept_.insert(currentKey_).second) system::removeStrandedTemporaries(folder());
   File::NativeHandle created = File::kNoHandle;
   if (unnamedFiles_) {
     const Win32Error e = system::createUnnamedFile(folder(), executable, created);

@@ -126,9 +126,11 @@ void closeFolder(File::NativeHandle folder) noexcept;
 // as the layer's error; kErrorSuccess where every name is literal.
 Win32Error checkConfinedName(const std::string& name);
 // Enters (creating when missing) `element` below the folder entered last (the root when
-// `entered` is empty), never through a link, and keeps it in `entered`; `path` is its path.
+// `entered` is empty), never through a link, and keeps it in `entered` after the levels
+// above it (POSIX may keep fewer: then only the folder entered last counts); `path` is its
+// path. `created` tells whether this call made the folder.
 Win32Error enterConfinedFolder(File::NativeHandle root, const std::string& path, const std::string& element,
-                               std::vector<File::NativeHandle>& entered);
+                               std::vector<File::NativeHandle>& entered, bool& created);
 // Removes the temporaries of ended processes from the folder, where the system lets them strand.
 void removeStrandedTemporaries(File::NativeHandle folder);
 // Creates `name` (path `path`) new for writing, held without sharing; a name already

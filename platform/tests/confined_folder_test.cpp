@@ -32,6 +32,28 @@ TEST_F(ConfinedFolderTest, FoldersAreMadeBelowTheRootAndFilesTakeTheirNameWhole)
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "root"), fs::directory_iterator()), 2);
 }
 
+// A walk goes on from the folders the last one shares with the next: files land in
+// their own folders whatever the order, deeper than the levels a system keeps open too.
+TEST_F(ConfinedFolderTest, FilesLandInTheirFoldersWhateverTheOrderOfTheWalk) {
+  std::string deep = "deep";
+  for (int level = 0; level < 40; ++level) deep += "/l" + std::to_string(level);
+  const std::string walk[] = {"a/b/c", "a/b/d", "a/e", "x", "a/b/c", "", deep, deep + "/m", deep, "a/./b//c", "a"};
+  fs::create_directories(dir_ / "root");
+  ConfinedFolder tree;
+  ASSERT_EQ(tree.open((dir_ / "root").string()), kErrorSuccess);
+  int n = 0;
+  for (const std::string& relative : walk) {
+    EXPECT_EQ(put(tree, relative, "f" + std::to_string(n), relative), kErrorSuccess) << relative;
+    ++n;
+  }
+  n = 0;
+  for (const std::string& relative : walk) {
+    EXPECT_EQ(readFile(dir_ / "root" / fs::path(relative) / ("f" + std::to_string(n))), relative) << relative;
+    ++n;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "root" / "a" / "b" / "c"), fs::directory_iterator()), 3);
+}
+
 class ConfinedFolderRefusalTest : public ConfinedFolderTest,
                                   public testing::WithParamInterface<RefusalCase> {};
 

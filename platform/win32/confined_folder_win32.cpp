@@ -109,9 +109,10 @@ Win32Error system::checkConfinedName(const std::string& name) {
 }
 
 Win32Error system::enterConfinedFolder(File::NativeHandle, const std::string& path, const std::string&,
-                                       std::vector<File::NativeHandle>& entered) {
+                                       std::vector<File::NativeHandle>& entered, bool& created) {
   const std::wstring wide = widen(path);
-  if (!CreateDirectoryW(wide.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return systemError();
+  created = CreateDirectoryW(wide.c_str(), nullptr) != 0;
+  if (!created && GetLastError() != ERROR_ALREADY_EXISTS) return systemError();
   const HANDLE level = openLevel(wide, false);
   if (level == INVALID_HANDLE_VALUE) return systemError();
   entered.push_back(reinterpret_cast<File::NativeHandle>(level));

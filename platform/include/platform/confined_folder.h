@@ -17,11 +17,13 @@
 // On POSIX folders made here are 0755 and files 0644 (0755 when asked for an
 // executable), narrowed by the umask: never group- or other-writable, never
 // set-user-ID, set-group-ID or sticky. Temporary names are
-// ".NAME.PID.N.part"; the first file made in a folder removes the temporaries
-// of processes that have ended (a killed run's debris). A file made without a
+// ".NAME.PID.N.part"; the first file a tree makes in a folder it did not
+// create removes the temporaries of processes that have ended there (a
+// killed run's debris). A file made without a
 // name never strands: it is gone with the process that made it.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,16 +72,21 @@ class ConfinedFolder {
 
  private:
   File::NativeHandle folder() const noexcept;  // the folder entered last, or the root
-  std::string folderPath() const;              // its path on the root's resolved path
+  const std::string& folderPath() const;       // its path on the root's resolved path
 
-  // The system's handles: the root, and the folders entered below it. POSIX
-  // keeps only the one entered last; Windows keeps every level from the root
-  // down open, so that none of them can be moved or replaced while in use.
+  // The system's handles: the root, and the folders entered below it, every
+  // level from the root down (POSIX keeps at most a few dozen levels, and
+  // walks a deeper path from the root again), so that the next folder is
+  // entered from the levels both share. Windows keeps them open also so that
+  // none of them can be moved or replaced while in use.
   File::NativeHandle root_ = File::kNoHandle;
   std::vector<File::NativeHandle> entered_;
-  std::string currentPath_;  // the relative path of the folder entered last
-  std::string rootPath_;     // the root as the system resolved it (Windows builds paths on it)
-  bool swept_ = false;       // the folder entered last was cleared of ended runs' temporaries
+  std::vector<std::string> currentElements_;  // the elements of the folder entered last
+  std::string currentPath_;                   // its relative path as given
+  std::string currentKey_;                    // ... with this platform's separators, "." dropped
+  std::string currentFolderPath_;             // its path on the root's resolved path
+  std::string rootPath_;  // the root as the system resolved it (Windows builds paths on it)
+  std::set<std::string> swept_;  // the folders cleared of ended runs' temporaries, or made by this tree
   bool unnamedFiles_ = true;  // the system has not yet refused to make a file without a name
 };
 
