@@ -28,7 +28,8 @@ int ZCALLBACK errorStream(voidpf, voidpf stream) { return streamOf(stream)->fail
 
 }  // namespace
 
-ArchiveStream::ArchiveStream(platform::File file) : file_(std::move(file)) {}
+ArchiveStream::ArchiveStream(platform::File file, const platform::MappedFile* view)
+    : file_(std::move(file)), view_(view && view->isMapped() ? view : nullptr) {}
 
 void ArchiveStream::dropWindows() {
   for (Window& w : windows_) w.used = 0;
@@ -58,6 +59,11 @@ bool ArchiveStream::flush() {
 unsigned long ArchiveStream::read(void* buffer, unsigned long size) {
   if (!flush()) return 0;
   char* out = static_cast<char*>(buffer);
+  if (const unsigned char* mapped = view_ ? view_->bytesAt(position_, size) : nullptr) {
+    std::memcpy(out, mapped, size);
+    position_ += size;
+    return size;
+  }
   unsigned long done = 0;
   while (done < size) {
     Window* hit = nullptr;
@@ -98,6 +104,7 @@ unsigned long ArchiveStream::read(void* buffer, unsigned long size) {
 unsigned long ArchiveStream::write(const void* data, unsigned long size) {
   if (failed_) return 0;
   dropWindows();  // what was read is stale once the file changes
+  view_ = nullptr;
   if (!buffer_) buffer_.reset(new char[kBufferSize]);
   if (!pending_) {
     bufferUsed_ = 0;

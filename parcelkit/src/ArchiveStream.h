@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/file.h"
+#include "platform/mapped_file.h"
 
 namespace parcelkit {
 
@@ -16,13 +17,16 @@ namespace parcelkit {
 // file, so that the walk through the central directory and the reading of
 // entries (local headers and data) each keep their own; a miss of a small read
 // (a header) fetches a little, a miss of a large one a whole window. Writes
-// are gathered in a buffer of their own.
+// are gathered in a buffer of their own. Where the archive is mapped, reads
+// inside the view are copied from there, without a call to the system.
 class ArchiveStream {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;
   static constexpr std::size_t kSmallFetch = 4 * 1024;
 
-  explicit ArchiveStream(platform::File file);
+  // `view`, when given, maps `file` and outlives the stream; it is read from
+  // until the first write.
+  explicit ArchiveStream(platform::File file, const platform::MappedFile* view = nullptr);
   ArchiveStream(const ArchiveStream&) = delete;
   ArchiveStream& operator=(const ArchiveStream&) = delete;
 
@@ -50,6 +54,7 @@ class ArchiveStream {
   void dropWindows();
 
   platform::File file_;
+  const platform::MappedFile* view_;
   Window windows_[2];
   std::uint64_t uses_ = 0;
   std::unique_ptr<char[]> buffer_;  // bytes written and not yet on disk

@@ -50,11 +50,12 @@ struct VNTUnzipperArchive {
     return result == UNZ_OK;
   }
 
+  // The archive's bytes as the system caches them, where it can map them:
+  // entries' data is inflated from there instead of being read into buffers,
+  // and minizip's reads are served from there.
+  platform::MappedFile map;
   // The archive file behind minizip; it lives as long as the handle.
   std::unique_ptr<parcelkit::ArchiveStream> stream;
-  // The archive's bytes as the system caches them, where it can map them:
-  // entries' data is inflated from there instead of being read into buffers.
-  platform::MappedFile map;
   parcelkit::ViewRelease mapPassed;  // what the walk under way has gone past
   unzFile zip = nullptr;  // null for an archive that holds only its end record
   // The target tree of the extraction under way, entered once for all entries.
@@ -125,7 +126,7 @@ bool VNTUnzipper::openZip(VNTString archive) {
                 platform::FileDisposition::openExisting) == platform::kErrorSuccess) {
     // Without a view the data is read as before.
     opened->map.map(file);
-    opened->stream.reset(new parcelkit::ArchiveStream(std::move(file)));
+    opened->stream.reset(new parcelkit::ArchiveStream(std::move(file), &opened->map));
     zlib_filefunc64_def functions = opened->stream->fileFunctions();
     opened->zip = unzOpen2_64(full.c_str(), &functions);
   }

@@ -73,6 +73,12 @@ TEST_P(ExtractByToolTest, TreeMatchesInfoZip) {
   ASSERT_TRUE(VNTUnzipper::unzip(archive_.string().c_str(), (tmp_ / "out").string().c_str(), false));
   EXPECT_EQ(snapshot(tmp_ / "out"), snapshot(tmp_ / "ref"));
   EXPECT_TRUE(log.has("NDU: Opening ", archive_.string()));
+  // An archive that others may write is not mapped but read: the same tree.
+  const fs::path shared = tmp_ / "shared.zip";
+  fs::copy_file(archive_, shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 0666), 0);
+  ASSERT_TRUE(VNTUnzipper::unzip(shared.string().c_str(), (tmp_ / "read").string().c_str(), false));
+  EXPECT_EQ(snapshot(tmp_ / "read"), snapshot(tmp_ / "ref"));
 }
 
 TEST_P(ExtractByToolTest, FlattenMatchesInfoZipJunkedPaths) {
