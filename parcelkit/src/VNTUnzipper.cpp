@@ -303,8 +303,11 @@ namespace {
 // end. Each entry's data range is found by opening it raw (no inflating).
 // Entries that cannot be opened are left to fail on their own when reached.
 // `starts` receives each entry's data start, in entry order (0 where unknown).
-bool entriesOverlap(unzFile zip, std::vector<std::uint64_t>& starts) {
+// The local headers are read from the archive's view where it has one: the
+// pages gone past are let go as the check goes, as the walk does.
+bool entriesOverlap(unzFile zip, const platform::MappedFile* map, std::vector<std::uint64_t>& starts) {
   std::vector<std::pair<ZPOS64_T, ZPOS64_T>> ranges;
+  parcelkit::ViewRelease checked(map);
   starts.clear();
   for (int step = unzGoToFirstFile(zip); step == UNZ_OK; step = unzGoToNextFile(zip)) {
     starts.push_back(0);
@@ -319,6 +322,7 @@ bool entriesOverlap(unzFile zip, std::vector<std::uint64_t>& starts) {
     unzCloseCurrentFile(zip);
     ranges.emplace_back(start, start + entry.compressed_size);
     starts.back() = start;
+    checked.passed(start);
   }
   std::sort(ranges.begin(), ranges.end());
   for (std::size_t i = 1; i < ranges.size(); ++i) {
@@ -453,7 +457,8 @@ bool VNTUnzipper::unzipTo(VNTString folder, bool flatten) {
       archive.target.close();
     }
   } walk{*_state->archive};
-  if (entriesOverlap(_state->archive->zip, _state->archive->dataStarts)) {
+  const platform::MappedFile* view = _state->archive->map.isMapped() ? &_state->archive->map : nullptr;
+  if (entriesOverlap(_state->archive->zip, view, _state->archive->dataStarts)) {
     logNdu("NDU: ", "Overlapping entries: the archive is refused");
     return false;
   }
