@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -102,13 +103,19 @@ int openUnnamedFile(int folderFd, mode_t mode) {
 }
 
 int linkUnnamedFile(int fd, int folderFd, const char* name) {
+  // The descriptor itself is linked where the kernel lets this process do so (5.x
+  // kernels only with CAP_DAC_READ_SEARCH, later ones for the file's own opener); it
+  // saves the walk through /proc that the other way costs on every file.
+  static std::atomic<bool> emptyPathRefused{false};
+  if (!emptyPathRefused.load(std::memory_order_relaxed)) {
+    if (::linkat(fd, "", folderFd, name, AT_EMPTY_PATH) == 0) return 0;
+    if (errno != ENOENT && errno != EPERM) return -1;
+    emptyPathRefused.store(true, std::memory_order_relaxed);
+  }
+  // Linking a descriptor by its /proc entry needs no privilege.
   char self[40];
   std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-  // Linking a descriptor by its /proc entry needs no privilege, unlike AT_EMPTY_PATH.
-  if (::linkat(AT_FDCWD, self, folderFd, name, AT_SYMLINK_FOLLOW) == 0) return 0;
-  // Without /proc, the descriptor itself (which needs CAP_DAC_READ_SEARCH).
-  if (errno == ENOENT) return ::linkat(fd, "", folderFd, name, AT_EMPTY_PATH);
-  return -1;
+  return ::linkat(AT_FDCWD, self, folderFd, name, AT_SYMLINK_FOLLOW);
 }
 
 Win32Error system::createUnnamedFile(File::NativeHandle folder, bool executable, File::NativeHandle& handle) {
