@@ -103,9 +103,9 @@ int openUnnamedFile(int folderFd, mode_t mode) {
 }
 
 int linkUnnamedFile(int fd, int folderFd, const char* name) {
-  // The descriptor itself is linked where the kernel lets this process do so (5.x
-  // kernels only with CAP_DAC_READ_SEARCH, later ones for the file's own opener); it
-  // saves the walk through /proc that the other way costs on every file.
+  // The descriptor itself is linked where the kernel lets this process do so (older
+  // kernels only with CAP_DAC_READ_SEARCH); it saves the walk through /proc that the
+  // other way costs on every file.
   static std::atomic<bool> emptyPathRefused{false};
   if (!emptyPathRefused.load(std::memory_order_relaxed)) {
     if (::linkat(fd, "", folderFd, name, AT_EMPTY_PATH) == 0) return 0;

@@ -91,7 +91,6 @@ void ConfinedFolder::close() {
   root_ = File::kNoHandle;
   currentPath_.clear();
   currentElements_.clear();
-  currentKey_.clear();
   currentFolderPath_.clear();
   rootPath_.clear();
   swept_.clear();
@@ -123,8 +122,8 @@ Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
   }
   currentElements_.resize(kept);
   currentPath_.clear();
-  std::string key;  // the folder's relative path, clean
-  for (std::size_t i = 0; i < kept; ++i) key = key.empty() ? elements[i] : key + kPathSeparator + elements[i];
+  std::string path = rootPath_;
+  for (std::size_t i = 0; i < kept; ++i) path = joinPath(path, elements[i]);
   // Element by element, so that those before a refused one exist, as they would when
   // walked by hand.
   for (std::size_t i = kept; i < elements.size(); ++i) {
@@ -132,24 +131,21 @@ Win32Error ConfinedFolder::makeFolders(const std::string& relative) {
     Win32Error result = element == ".." ? kErrorBadPathname : system::checkConfinedName(element);
     bool created = false;
     if (result == kErrorSuccess) {
-      result = system::enterConfinedFolder(root_, joinPath(joinPath(rootPath_, key), element), element, entered_,
-                                           created);
+      path = joinPath(path, element);
+      result = system::enterConfinedFolder(root_, path, element, entered_, created);
     }
     if (result != kErrorSuccess) {
       closeFolders(entered_);
       currentElements_.clear();
-      currentKey_.clear();
       currentFolderPath_ = rootPath_;
       return result;
     }
     currentElements_.push_back(element);
-    key = key.empty() ? element : key + kPathSeparator + element;
     // A folder this walk made holds nothing to sweep.
-    if (created) swept_.insert(key);
+    if (created) swept_.insert(path);
   }
   currentPath_ = relative;
-  currentKey_ = key;
-  currentFolderPath_ = joinPath(rootPath_, key);
+  currentFolderPath_ = path;
   return kErrorSuccess;
 }
 
@@ -164,7 +160,7 @@ Win32Error ConfinedFolder::createTemporary(const std::string& baseName, File& fi
   if (root_ == File::kNoHandle) return kErrorInvalidHandle;
   if (Win32Error bad = system::checkConfinedName(baseName)) return bad;
   if (Win32Error injected = injectedFault(FaultOperation::fileOpen)) return injected;
-  if (swept_.insert(currentKey_).second) system::removeStrandedTemporaries(folder());
+  if (swept_.insert(currentFolderPath_).second) system::removeStrandedTemporaries(folder());
   File::NativeHandle created = File::kNoHandle;
   if (unnamedFiles_) {
     const Win32Error e = system::createUnnamedFile(folder(), executable, created);

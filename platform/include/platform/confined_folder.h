@@ -83,10 +83,9 @@ class ConfinedFolder {
   std::vector<File::NativeHandle> entered_;
   std::vector<std::string> currentElements_;  // the elements of the folder entered last
   std::string currentPath_;                   // its relative path as given
-  std::string currentKey_;                    // ... with this platform's separators, "." dropped
-  std::string currentFolderPath_;             // its path on the root's resolved path
+  std::string currentFolderPath_;             // its path on the root's resolved path ("." dropped)
   std::string rootPath_;  // the root as the system resolved it (Windows builds paths on it)
-  std::set<std::string> swept_;  // the folders cleared of ended runs' temporaries, or made by this tree
+  std::set<std::string> swept_;  // the folders (by path) cleared of ended runs' temporaries, or made here
   bool unnamedFiles_ = true;  // the system has not yet refused to make a file without a name
 };
 
