@@ -22,6 +22,31 @@ constexpr std::size_t kWriteSize = 4 * kReadSize;
 // Data held whole is written in pieces of this size.
 constexpr std::size_t kWholeWrite = 1024 * 1024;
 
+// Room on the disk is set aside ahead of the writes of an entry of this size
+// or more, a step at a time: the file system then finds blocks for a range
+// at once rather than one block per write. A step bounds what an entry that
+// declares more than its data holds can take before it fails.
+constexpr std::uint64_t kReserveFrom = 256 * 1024;
+constexpr std::uint64_t kReserveStep = 8 * 1024 * 1024;
+
+class SpaceAhead {
+ public:
+  SpaceAhead(platform::File& out, std::uint64_t declared) : out_(out), declared_(declared) {}
+  // Makes sure room is set aside up to `end` (within the declared size).
+  void cover(std::uint64_t end) {
+    if (end <= reserved_ || reserved_ >= declared_ || declared_ < kReserveFrom) return;
+    const std::uint64_t upTo = std::min(declared_, std::max(end, reserved_ + kReserveStep));
+    // A hint: a file system that cannot set room aside still takes the writes.
+    (void)out_.reserveSpace(reserved_, upTo - reserved_);
+    reserved_ = upTo;
+  }
+
+ private:
+  platform::File& out_;
+  std::uint64_t declared_;
+  std::uint64_t reserved_ = 0;
+};
+
 void logWriteError(const std::string& target, platform::Win32Error error, EntryLog& log) {
   log.record("NDU: ", "Write error on " + target + ", error " + std::to_string(error));
 }
@@ -61,9 +86,11 @@ bool copyAndVerify(RawEntryReader& reader, const platform::MappedFile* map, plat
     extracted = restSize;
     tooLong = extracted > data.uncompressedSize;
     const bool releaseWritten = restSize > kWholeWrite && map && map->bytesAt(data.start, restSize) == rest;
+    SpaceAhead space(out, tooLong ? 0 : restSize);
     for (std::size_t at = 0; !tooLong && at < restSize;) {
       const std::size_t piece = std::min<std::size_t>(restSize - at, kWholeWrite);
       if (!counted) reader.countCrc(rest + at, piece);
+      space.cover(at + piece);
       std::size_t written = 0;
       if (platform::Win32Error e = out.write(rest + at, piece, written)) {
         logWriteError(place.target, e, log);
@@ -74,7 +101,9 @@ bool copyAndVerify(RawEntryReader& reader, const platform::MappedFile* map, plat
     }
   } else {
     platform::CoalescingWriter writer(out, kWriteSize);
+    SpaceAhead space(out, data.uncompressedSize);
     for (;;) {
+      space.cover(extracted + kWriteSize);
       char* space = nullptr;
       if (platform::Win32Error e = writer.reserve(kReadSize, space)) {
         logWriteError(place.target, e, log);

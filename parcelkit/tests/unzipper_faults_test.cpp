@@ -298,6 +298,10 @@ const FailedEntryCase kFailedEntries[] = {
     // The directory and the local header claim 100 bytes more than the data holds.
     {"ShorterThanDeclared", "[{\"name\": \"data.bin\", \"size\": 10000}]",
      [](const fs::path& a) { patchField(a, 22, 24, 100); }, kNoFault, "Length mismatch in data.bin"},
+    // Declared 4 MiB larger: the entry streams, with room set aside ahead of
+    // its writes for what it declares, and still fails whole.
+    {"FarShorterThanDeclared", "[{\"name\": \"data.bin\", \"size\": 10000}]",
+     [](const fs::path& a) { patchField(a, 22, 24, 4u << 20); }, kNoFault, "Length mismatch in data.bin"},
     // ... and 100 bytes fewer: the data runs on past what was declared.
     {"LongerThanDeclared", "[{\"name\": \"data.bin\", \"size\": 10000}]",
      [](const fs::path& a) { patchField(a, 22, 24, static_cast<std::uint32_t>(-100)); }, kNoFault,

@@ -191,6 +191,25 @@ Win32Error system::writeFileAt(File::NativeHandle handle, std::uint64_t offset, 
   });
 }
 
+Win32Error system::reserveFileSpace(File::NativeHandle handle, std::uint64_t offset, std::uint64_t bytes) {
+#ifdef __linux__
+  // Blocks found for a whole range at once instead of one at a time as the
+  // writes arrive (delayed allocation does that per block).
+  if (retryOnInterrupt([&] {
+        return ::fallocate(descriptor(handle), FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset),
+                           static_cast<off_t>(bytes));
+      }) == 0) {
+    return kErrorSuccess;
+  }
+  return errno == EOPNOTSUPP || errno == ENOSYS ? kErrorNotSupported : errorFromErrno(errno);
+#else
+  (void)handle;
+  (void)offset;
+  (void)bytes;
+  return kErrorNotSupported;
+#endif
+}
+
 bool system::isRegularFile(File::NativeHandle handle) {
   struct stat st;
   return ::fstat(descriptor(handle), &st) == 0 && S_ISREG(st.st_mode);

@@ -64,6 +64,12 @@ Win32Error File::writeAt(std::uint64_t offset, const void* buffer, std::size_t s
   return system::writeFileAt(handle_, offset, buffer, size);
 }
 
+Win32Error File::reserveSpace(std::uint64_t offset, std::uint64_t bytes) {
+  // No injected fault: a hint's failure changes nothing a test could see.
+  if (handle_ == kNoHandle) return kErrorInvalidHandle;
+  return system::reserveFileSpace(handle_, offset, bytes);
+}
+
 bool File::isRegularFile() const { return handle_ != kNoHandle && system::isRegularFile(handle_); }
 
 Win32Error File::seek(std::int64_t offset, SeekOrigin origin, std::uint64_t* newPosition) {

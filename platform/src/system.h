@@ -56,6 +56,8 @@ Win32Error writeFile(File::NativeHandle handle, const void* buffer, std::size_t 
 Win32Error readFileAt(File::NativeHandle handle, std::uint64_t offset, void* buffer, std::size_t size,
                       std::size_t& bytesRead);
 Win32Error writeFileAt(File::NativeHandle handle, std::uint64_t offset, const void* buffer, std::size_t size);
+// Sets aside disk space for [offset, offset + bytes) and keeps the size.
+Win32Error reserveFileSpace(File::NativeHandle handle, std::uint64_t offset, std::uint64_t bytes);
 bool isRegularFile(File::NativeHandle handle);
 Win32Error seekFile(File::NativeHandle handle, std::int64_t offset, SeekOrigin origin,
                     std::uint64_t& position);

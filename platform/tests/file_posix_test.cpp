@@ -90,6 +90,22 @@ TEST_F(FileTest, FifoOpensWithoutWaiting) {
 }
 
 // A symbolic link leads to the same file.
+#ifdef __linux__
+// On Linux the room is really set aside: the blocks are the file's before any
+// write reaches them.
+TEST_F(FileTest, ReservedSpaceIsAllocatedAheadOfTheWrites) {
+  const fs::path path = dir_ / "reserved.bin";
+  File f;
+  ASSERT_EQ(f.open(path.string(), FileAccess::write, FileShare::none, FileDisposition::createNew),
+            kErrorSuccess);
+  ASSERT_EQ(f.reserveSpace(0, 1 << 20), kErrorSuccess);
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 0);
+  EXPECT_GE(st.st_blocks * 512, 1 << 20);
+}
+#endif
+
 TEST_F(FileTest, IdentityThroughASymbolicLink) {
   writeText(dir_ / "a", "a");
   fs::create_symlink(dir_ / "a", dir_ / "soft");

@@ -35,6 +35,25 @@ TEST_F(FileTest, WritesAndReadsBackExactBytes) {
   EXPECT_EQ(got, 0u);
 }
 
+// Room set aside is a hint: the file keeps its size and bytes whether or not
+// the system sets it aside, and takes the writes that fill it.
+TEST_F(FileTest, ReservingSpaceKeepsTheSizeAndTheBytes) {
+  const std::string path = (dir_ / "reserved.bin").string();
+  File f;
+  ASSERT_EQ(f.open(path, FileAccess::write, FileShare::none, FileDisposition::createNew), kErrorSuccess);
+  std::size_t written = 0;
+  ASSERT_EQ(f.write("abc", 3, written), kErrorSuccess);
+  const Win32Error reserved = f.reserveSpace(3, 1 << 20);
+  EXPECT_TRUE(reserved == kErrorSuccess || reserved == kErrorNotSupported) << reserved;
+  std::uint64_t size = 0;
+  ASSERT_EQ(f.size(size), kErrorSuccess);
+  EXPECT_EQ(size, 3u);
+  ASSERT_EQ(f.write("def", 3, written), kErrorSuccess);
+  ASSERT_EQ(f.close(), kErrorSuccess);
+  EXPECT_EQ(readFile(path), "abcdef");
+  EXPECT_EQ(f.reserveSpace(0, 1), kErrorInvalidHandle);
+}
+
 TEST_F(FileTest, OpenErrorsCarryWin32Numbers) {
   File f;
   EXPECT_EQ(

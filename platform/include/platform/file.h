@@ -101,6 +101,13 @@ class File {
   Win32Error readAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& bytesRead);
   Win32Error writeAt(std::uint64_t offset, const void* buffer, std::size_t size);
 
+  // Sets aside room on the disk for the bytes from `offset` on, without
+  // changing the file's size or content, so that the writes which fill it
+  // need not find it piece by piece. A hint only: kErrorNotSupported where the
+  // system or its file system has no such call, and a file whose room could
+  // not be set aside still takes its writes as before.
+  Win32Error reserveSpace(std::uint64_t offset, std::uint64_t bytes);
+
   // True for an ordinary file: not a folder, device, FIFO or socket.
   bool isRegularFile() const;
 
