@@ -1,10 +1,10 @@
 #include "EntryDeflater.h"
 
-#include <libdeflate.h>
 #include <zlib.h>
 
 #include <new>
 
+#include "Crc32.h"
 #include "IncompressibleData.h"
 
 namespace parcelkit {
@@ -90,7 +90,7 @@ bool EntryDeflater::write(const unsigned char* data, std::size_t size) {
     s.level = level;
   }
   if (level == kStoredLevel) ++storedPieces_;
-  crc_ = static_cast<std::uint32_t>(libdeflate_crc32(crc_, data, size));
+  crc_ = crc32Update(crc_, data, size);
   size_ += size;
   s.stream.next_in = const_cast<Bytef*>(data);
   s.stream.avail_in = static_cast<uInt>(size);

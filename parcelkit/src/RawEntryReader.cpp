@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <new>
 
+#include "Crc32.h"
+
 namespace parcelkit {
 
 namespace {
@@ -67,7 +69,7 @@ bool RawEntryReader::inflateWhole() {
   }
   wholeSize_ = produced;
   whole_ = std::move(output);
-  crc_ = libdeflate_crc32(0, whole_.get(), wholeSize_);
+  crc_ = crc32Update(0, whole_.get(), wholeSize_);
   return true;
 }
 
@@ -100,7 +102,7 @@ const unsigned char* RawEntryReader::takeRest(std::size_t& size, bool& counted) 
 }
 
 void RawEntryReader::countCrc(const unsigned char* data, std::size_t size) {
-  crc_ = libdeflate_crc32(crc_, data, size);
+  crc_ = crc32Update(crc_, data, size);
 }
 
 int RawEntryReader::readStored(char* out, unsigned size) {
@@ -116,7 +118,7 @@ int RawEntryReader::readStored(char* out, unsigned size) {
   }
   next_ += got;
   remaining_ -= got;
-  crc_ = libdeflate_crc32(crc_, out, got);
+  crc_ = crc32Update(crc_, out, got);
   return static_cast<int>(got);
 }
 
@@ -157,7 +159,7 @@ int RawEntryReader::readStreamed(char* out, unsigned size) {
     // ends before the deflate stream does.
     if (!ended_ && produced == 0 && !inputLeft && inflater_->needsInput()) return -1;
   }
-  crc_ = libdeflate_crc32(crc_, start, filled);
+  crc_ = crc32Update(crc_, start, filled);
   return static_cast<int>(filled);
 }
 
