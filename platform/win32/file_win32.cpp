@@ -154,7 +154,9 @@ Win32Error system::writeFileAt(File::NativeHandle handle, std::uint64_t offset, 
 // Left to NTFS's own allocation: the allocation size that would set room
 // aside also cuts a file short when set below its length, and Wine cannot
 // show whether NTFS gains from it.
-Win32Error system::reserveFileSpace(File::NativeHandle, std::uint64_t, std::uint64_t) { return kErrorNotSupported; }
+Win32Error system::reserveFileSpace(File::NativeHandle, std::uint64_t, std::uint64_t) {
+  return kErrorNotSupported;
+}
 
 bool system::isRegularFile(File::NativeHandle handle) {
   if (GetFileType(native(handle)) != FILE_TYPE_DISK) return false;
