@@ -5,11 +5,12 @@
 namespace parcelkit {
 
 OrderedWorkers::OrderedWorkers(std::size_t items, unsigned workers, std::size_t window, Job job,
-                               std::size_t offered, JoinsRun joinsRun)
+                               std::size_t offered, JoinsRun joinsRun, RoomForMore roomForMore)
     : items_(items),
       window_(window == 0 ? 1 : window),
       job_(std::move(job)),
       joinsRun_(std::move(joinsRun)),
+      roomForMore_(std::move(roomForMore)),
       done_(window_, 0),
       offered_(offered) {
   for (unsigned i = 0; i < workers && i < items; ++i) {
@@ -36,7 +37,8 @@ void OrderedWorkers::stop() {
 }
 
 bool OrderedWorkers::mayStart() const {
-  return next_ < items_ && next_ < released_ + window_ && next_ < offered_;
+  return next_ < items_ && next_ < released_ + window_ && next_ < offered_ &&
+         (!roomForMore_ || roomForMore_());
 }
 
 bool OrderedWorkers::workReady() const { return stopping_ || next_ >= items_ || mayStart(); }

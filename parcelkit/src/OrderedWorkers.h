@@ -26,13 +26,20 @@ class OrderedWorkers {
   // only for items already offered.
   using JoinsRun = std::function<bool(std::size_t item)>;
   static constexpr std::size_t kLongestRun = 32;
+  // Whether a new item may start as far as the caller's resources go, besides
+  // the window (for example, how many finished results hold a file). Called
+  // with the workers' lock held; the caller calls release() or offer() after
+  // anything that may turn it true, so that waiting workers look again. It
+  // must be true whenever no item after the one the caller waits for has
+  // started, or the caller would wait for ever.
+  using RoomForMore = std::function<bool()>;
 
   static constexpr std::size_t kAllOffered = static_cast<std::size_t>(-1);
 
   // Starts up to `workers` threads; fewer when the system gives fewer. Only
   // the first `offered` items may start until offer() lets more.
   OrderedWorkers(std::size_t items, unsigned workers, std::size_t window, Job job,
-                 std::size_t offered = kAllOffered, JoinsRun joinsRun = nullptr);
+                 std::size_t offered = kAllOffered, JoinsRun joinsRun = nullptr, RoomForMore roomForMore = nullptr);
   // Takes no new items, then waits for the jobs under way.
   ~OrderedWorkers();
   OrderedWorkers(const OrderedWorkers&) = delete;
@@ -53,7 +60,7 @@ class OrderedWorkers {
   void work();
   // Whether a waiting worker could take the next item.
   bool workReady() const;
-  // Whether the next item may start now (offered, inside the window).
+  // Whether the next item may start now (offered, inside the window, room for more).
   bool mayStart() const;
 
   static constexpr std::size_t kNobody = static_cast<std::size_t>(-1);
@@ -62,6 +69,7 @@ class OrderedWorkers {
   std::size_t window_;
   Job job_;
   JoinsRun joinsRun_;
+  RoomForMore roomForMore_;
   std::mutex mutex_;
   // Workers and the caller wait apart, and each side is woken only when it
   // waits and what it waits for has come: a wake-up costs both cores time.

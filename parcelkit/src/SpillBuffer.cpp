@@ -27,31 +27,35 @@ SpillBuffer::~SpillBuffer() {
 }
 
 void SpillBuffer::freeChunks() {
-  budget_.giveBack(chunks_.size() * kChunk);
+  budget_.giveBack(held_);
+  held_ = 0;
   chunks_.clear();
-  lastUsed_ = kChunk;
+  lastUsed_ = 0;
 }
 
 bool SpillBuffer::write(const unsigned char* data, std::size_t size) {
   while (!file_.isOpen() && size > 0) {
-    if (lastUsed_ == kChunk) {
+    if (chunks_.empty() || lastUsed_ == chunks_.back().capacity) {
+      const std::size_t wanted = (std::min(size, kChunk) + kSmallStep - 1) / kSmallStep * kSmallStep;
+      const std::size_t capacity = std::min(kChunk, std::max(wanted, held_));
       std::unique_ptr<unsigned char[]> chunk;
-      if (budget_.take(kChunk)) {
-        chunk.reset(new (std::nothrow) unsigned char[kChunk]);
-        if (!chunk) budget_.giveBack(kChunk);
+      if (budget_.take(capacity)) {
+        chunk.reset(new (std::nothrow) unsigned char[capacity]);
+        if (!chunk) budget_.giveBack(capacity);
       }
       // No room left in the budget (or in memory): the rest goes to the file.
       if (!chunk) break;
       try {
-        chunks_.push_back(std::move(chunk));
+        chunks_.push_back(Chunk{std::move(chunk), capacity});
       } catch (const std::bad_alloc&) {
-        budget_.giveBack(kChunk);
+        budget_.giveBack(capacity);
         return false;
       }
+      held_ += capacity;
       lastUsed_ = 0;
     }
-    const std::size_t piece = std::min(size, kChunk - lastUsed_);
-    std::copy_n(data, piece, chunks_.back().get() + lastUsed_);
+    const std::size_t piece = std::min(size, chunks_.back().capacity - lastUsed_);
+    std::copy_n(data, piece, chunks_.back().data.get() + lastUsed_);
     lastUsed_ += piece;
     data += piece;
     size -= piece;
@@ -66,9 +70,9 @@ bool SpillBuffer::spill() {
   // What is held in memory goes first, so that the file holds the data in order.
   if (makeFile_(file_, fileName_) != platform::kErrorSuccess) return false;
   for (std::size_t i = 0; i < chunks_.size(); ++i) {
-    const std::size_t used = i + 1 == chunks_.size() ? lastUsed_ : kChunk;
+    const std::size_t used = i + 1 == chunks_.size() ? lastUsed_ : chunks_[i].capacity;
     std::size_t written = 0;
-    if (file_.write(chunks_[i].get(), used, written) != platform::kErrorSuccess) return false;
+    if (file_.write(chunks_[i].data.get(), used, written) != platform::kErrorSuccess) return false;
   }
   freeChunks();
   return true;
@@ -77,8 +81,8 @@ bool SpillBuffer::spill() {
 bool SpillBuffer::replay(bool (*sink)(void*, const unsigned char*, std::size_t), void* context) {
   if (!file_.isOpen()) {
     for (std::size_t i = 0; i < chunks_.size(); ++i) {
-      const std::size_t used = i + 1 == chunks_.size() ? lastUsed_ : kChunk;
-      if (used > 0 && !sink(context, chunks_[i].get(), used)) return false;
+      const std::size_t used = i + 1 == chunks_.size() ? lastUsed_ : chunks_[i].capacity;
+      if (used > 0 && !sink(context, chunks_[i].data.get(), used)) return false;
     }
     return true;
   }

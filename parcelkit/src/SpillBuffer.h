@@ -47,17 +47,26 @@ class SpillBuffer {
   bool spilled() const { return file_.isOpen(); }
 
  private:
-  // Memory is taken in chunks of this size: no buffer grows by copying itself,
-  // and the budget is counted in what is really held.
+  // Memory is taken in chunks: no buffer grows by copying itself, and the
+  // budget is counted in what is really held. A chunk is as large as the write
+  // that needs it (in steps of kSmallStep), but no smaller than all the chunks
+  // before it together and no larger than kChunk: most entries deflate to a
+  // few kilobytes in one write, and a large one soon takes whole kChunks.
   static constexpr std::size_t kChunk = 64 * 1024;
+  static constexpr std::size_t kSmallStep = 4 * 1024;
+  struct Chunk {
+    std::unique_ptr<unsigned char[]> data;
+    std::size_t capacity;
+  };
 
   bool spill();
   void freeChunks();
 
   SpillBudget& budget_;
   FileMaker makeFile_;
-  std::vector<std::unique_ptr<unsigned char[]>> chunks_;
-  std::size_t lastUsed_ = kChunk;  // bytes used in the last chunk
+  std::vector<Chunk> chunks_;
+  std::size_t held_ = 0;      // the chunks' capacity, taken from the budget
+  std::size_t lastUsed_ = 0;  // bytes used in the last chunk
   platform::File file_;
   std::string fileName_;
 };

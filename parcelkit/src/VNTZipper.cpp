@@ -32,8 +32,14 @@ namespace {
 // Sources are read and handed to minizip in blocks of this size: large enough
 // that zlib and the system are called seldom, small enough to keep memory bounded.
 constexpr std::size_t kBlockSize = 64 * 1024;
-// Entries that zipping workers may deflate ahead of the one being written, per worker.
-constexpr std::size_t kEntriesAheadPerWorker = 8;
+// Entries that zipping workers may deflate ahead of the one being written, per
+// worker: enough small files to keep a worker busy while another deflates a
+// large one (hundreds of milliseconds).
+constexpr std::size_t kEntriesAheadPerWorker = 256;
+// Finished entries waiting in temporary files (the memory budget spent) after
+// which no further entry starts until some are written: each holds its file
+// open, and the look-ahead must not run the process out of handles.
+constexpr std::size_t kSpilledEntriesWaiting = 16;
 // The longest name or extension part that a path may have.
 constexpr std::size_t kMaxNamePart = 255;
 // Sources from this size on are written as zip64 entries: their data, or what
@@ -453,16 +459,26 @@ bool addPathsWithWorkers(VNTZipperArchive& archive, const std::vector<std::strin
   } catch (const std::bad_alloc&) {
     return false;
   }
-  // One entry is written while the workers deflate the next ones, up to a few
-  // entries per worker ahead of it, so that a worker that finished a small entry
-  // need not wait while another deflates a large one. What they all hold in
-  // memory comes out of one budget; the rest waits in temporary files.
+  // One entry is written while the workers deflate the next ones, up to
+  // kEntriesAheadPerWorker per worker ahead of it, so that a worker that
+  // finished a small entry need not wait while another deflates a large one.
+  // What they all hold in memory comes out of one budget; the rest waits in
+  // temporary files, and while kSpilledEntriesWaiting of them wait no entry
+  // starts (at most one more per worker is under way). An entry after the one
+  // being written is only taken once that one has been, so the one being
+  // written always finishes.
   const std::size_t window = std::size_t(workers) * kEntriesAheadPerWorker;
   parcelkit::SpillBudget budget(parcelkit::zipWorkersInFlightBytes.load());
   const VNTZipperArchive& reading = archive;
-  parcelkit::OrderedWorkers pool(paths.size(), workers, window, [&](std::size_t item) {
-    deflateAhead(reading, paths[item], budget, entries[item]);
-  });
+  std::atomic<std::size_t> spilledWaiting{0};
+  parcelkit::OrderedWorkers pool(
+      paths.size(), workers, window,
+      [&](std::size_t item) {
+        deflateAhead(reading, paths[item], budget, entries[item]);
+        if (entries[item].data && entries[item].data->spilled()) ++spilledWaiting;
+      },
+      parcelkit::OrderedWorkers::kAllOffered, nullptr,
+      [&] { return spilledWaiting.load() < kSpilledEntriesWaiting; });
   if (pool.threads() == 0) {
     // No thread could be started: the calling thread does the work itself.
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -478,6 +494,7 @@ bool addPathsWithWorkers(VNTZipperArchive& archive, const std::vector<std::strin
     pool.waitFor(i);
     if (entries[i].outcome == AheadEntry::refused) return false;
     const bool written = writeAhead(archive, entries[i]);
+    if (entries[i].data && entries[i].data->spilled()) --spilledWaiting;
     entries[i].data.reset();  // its memory or temporary file goes before the next entry starts
     pool.release(i);
     if (!written) return false;

@@ -50,6 +50,30 @@ TEST(OrderedWorkersTest, EveryItemRunsOnceAndIsSeenInOrder) {
   }
 }
 
+// While the caller's room for more is spent, no item starts whatever the
+// window allows; once the caller makes room and releases an item, the rest run.
+TEST(OrderedWorkersTest, NoItemStartsWhileThereIsNoRoomForMore) {
+  constexpr std::size_t kItems = 40;
+  std::atomic<std::size_t> started{0};
+  std::atomic<std::size_t> room{5};
+  OrderedWorkers pool(
+      kItems, 3, kItems, [&](std::size_t) { ++started; }, OrderedWorkers::kAllOffered, nullptr,
+      [&] { return started.load() < room.load(); });
+  pool.waitFor(4);
+  // Give the workers time to take more if the room let them. A worker may look
+  // at the room before another's job has counted itself: at most one item
+  // each beyond it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_GE(started.load(), 5u);
+  EXPECT_LE(started.load(), 5u + 2);
+  room = kItems;
+  for (std::size_t item = 0; item < kItems; ++item) {
+    pool.waitFor(item);
+    pool.release(item);
+  }
+  EXPECT_EQ(started.load(), kItems);
+}
+
 TEST(OrderedWorkersTest, ARunGoesToOneWorkerInOrder) {
   // Runs of 10 items, all offered at once: each run lies on one thread, in
   // order. Each job takes a moment, so that both workers keep taking items.

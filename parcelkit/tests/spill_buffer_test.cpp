@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "SpillBuffer.h"
 #include "suite_test/files.h"
@@ -73,6 +75,25 @@ TEST_F(SpillBufferTest, BuffersShareOneBudgetAndSpillWhatItCannotHold) {
   ASSERT_TRUE(write(c, third));
   EXPECT_FALSE(c.spilled());
   EXPECT_EQ(replayed(c), third);
+}
+
+// An entry that deflates to a few kilobytes takes about that much of the
+// budget, not a whole chunk: many of them wait in memory together.
+TEST_F(SpillBufferTest, SmallDataTakesOnlyWhatItNeeds) {
+  SpillBudget budget(64 * 1024);
+  const std::string data = text(3000, 's');
+  std::vector<std::unique_ptr<SpillBuffer>> buffers;
+  for (int i = 0; i < 16; ++i) {
+    buffers.emplace_back(new SpillBuffer(budget, fileMaker("small" + std::to_string(i) + ".part")));
+    ASSERT_TRUE(buffers.back()->write(reinterpret_cast<const unsigned char*>(data.data()), data.size()));
+    EXPECT_FALSE(buffers.back()->spilled()) << i;
+  }
+  // The budget is spent now (16 steps of 4 KiB): the next one goes to its file.
+  SpillBuffer more(budget, fileMaker("more.part"));
+  ASSERT_TRUE(more.write(reinterpret_cast<const unsigned char*>(data.data()), data.size()));
+  EXPECT_TRUE(more.spilled());
+  for (const auto& buffer : buffers) EXPECT_EQ(replayed(*buffer), data);
+  EXPECT_EQ(replayed(more), data);
 }
 
 TEST_F(SpillBufferTest, DataLargerThanTheBudgetGoesOnInTheFileInOrder) {

@@ -26,6 +26,15 @@ struct Corpus {
 
 constexpr long kMissing = -1;
 
+// A large entry, then many that each outgrow what the bound leaves: they
+// finish ahead of it and wait in temporary files, more of them than may wait
+// at once, so that entries stop starting until the large one is written.
+std::vector<long> manyWaitingInFiles() {
+  std::vector<long> sizes{4 << 20};
+  sizes.insert(sizes.end(), 48, 70000);
+  return sizes;
+}
+
 std::string contents(long size, bool random, unsigned seed) {
   std::mt19937 rng(seed);
   std::string data(static_cast<std::size_t>(size), '\0');
@@ -89,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Each large entry outgrows the whole bound: it is held in memory
         // first, then goes on in a temporary file.
         Corpus{"LargerThanInFlightSpilled", {5 << 20, 100, 4 << 20}, true, 3 << 20, true},
+        Corpus{"ManyEntriesWaitInTemporaryFiles", manyWaitingInFiles(), true, 64 << 10, true},
         Corpus{"Incompressible", {200000, 65536, 65537, 1 << 20}, true, 32u << 20, true},
         Corpus{"EmptyFiles", {0, 0, 10, 0}, false, 32u << 20, true},
         // The list stops at the missing source; the entries before it stay.
