@@ -39,7 +39,8 @@ class OrderedWorkers {
   // Starts up to `workers` threads; fewer when the system gives fewer. Only
   // the first `offered` items may start until offer() lets more.
   OrderedWorkers(std::size_t items, unsigned workers, std::size_t window, Job job,
-                 std::size_t offered = kAllOffered, JoinsRun joinsRun = nullptr, RoomForMore roomForMore = nullptr);
+                 std::size_t offered = kAllOffered, JoinsRun joinsRun = nullptr,
+                 RoomForMore roomForMore = nullptr);
   // Takes no new items, then waits for the jobs under way.
   ~OrderedWorkers();
   OrderedWorkers(const OrderedWorkers&) = delete;
