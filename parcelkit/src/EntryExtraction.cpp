@@ -86,11 +86,11 @@ bool copyAndVerify(RawEntryReader& reader, const platform::MappedFile* map, plat
     extracted = restSize;
     tooLong = extracted > data.uncompressedSize;
     const bool releaseWritten = restSize > kWholeWrite && map && map->bytesAt(data.start, restSize) == rest;
-    SpaceAhead space(out, tooLong ? 0 : restSize);
+    SpaceAhead room(out, restSize);
     for (std::size_t at = 0; !tooLong && at < restSize;) {
       const std::size_t piece = std::min<std::size_t>(restSize - at, kWholeWrite);
       if (!counted) reader.countCrc(rest + at, piece);
-      space.cover(at + piece);
+      room.cover(at + piece);
       std::size_t written = 0;
       if (platform::Win32Error e = out.write(rest + at, piece, written)) {
         logWriteError(place.target, e, log);
@@ -101,9 +101,9 @@ bool copyAndVerify(RawEntryReader& reader, const platform::MappedFile* map, plat
     }
   } else {
     platform::CoalescingWriter writer(out, kWriteSize);
-    SpaceAhead space(out, data.uncompressedSize);
+    SpaceAhead room(out, data.uncompressedSize);
     for (;;) {
-      space.cover(extracted + kWriteSize);
+      room.cover(extracted + kWriteSize);
       char* space = nullptr;
       if (platform::Win32Error e = writer.reserve(kReadSize, space)) {
         logWriteError(place.target, e, log);
